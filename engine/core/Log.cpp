@@ -30,15 +30,21 @@ void Write(LogLevel level, const char* format, va_list args) {
 
 }  // namespace
 
-#define LILY_LOG_BODY(level)      \
-    va_list args;                 \
-    va_start(args, format);       \
-    Write(level, format, args);   \
+#define LILY_LOG_BODY(level)    \
+    va_list args;               \
+    va_start(args, format);     \
+    Write(level, format, args); \
     va_end(args)
 
-void LogInfo(const char* format, ...) { LILY_LOG_BODY(LogLevel::Info); }
-void LogWarning(const char* format, ...) { LILY_LOG_BODY(LogLevel::Warning); }
-void LogError(const char* format, ...) { LILY_LOG_BODY(LogLevel::Error); }
+void LogInfo(const char* format, ...) {
+    LILY_LOG_BODY(LogLevel::Info);
+}
+void LogWarning(const char* format, ...) {
+    LILY_LOG_BODY(LogLevel::Warning);
+}
+void LogError(const char* format, ...) {
+    LILY_LOG_BODY(LogLevel::Error);
+}
 
 LogSink SetLogSink(LogSink sink) {
     LogSink previous = std::move(Sink());
@@ -46,6 +52,8 @@ LogSink SetLogSink(LogSink sink) {
     return previous;
 }
 
-void SetLogLevel(LogLevel minimum) { Minimum() = minimum; }
+void SetLogLevel(LogLevel minimum) {
+    Minimum() = minimum;
+}
 
 }  // namespace engine

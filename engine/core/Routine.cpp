@@ -1,0 +1,350 @@
+#include "engine/core/Routine.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+// Free lists of routine frames by 64-byte size class; frames above the largest class go to
+// the heap directly. Single-threaded like everything that runs routines.
+constexpr std::size_t FRAME_CLASS = 64;
+constexpr std::size_t FRAME_CLASSES = 32;
+
+struct FramePool {
+    void* heads[FRAME_CLASSES] = {};
+    ~FramePool() {
+        for (void*& head : heads) {
+            while (head) {
+                void* next = *static_cast<void**>(head);
+                std::free(head);
+                head = next;
+            }
+        }
+    }
+};
+
+FramePool& Pool() {
+    static FramePool pool;
+    return pool;
+}
+
+RoutineScheduler*& CurrentScheduler() {
+    static RoutineScheduler* scheduler = nullptr;
+    return scheduler;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t sizeClass = (size + FRAME_CLASS - 1) / FRAME_CLASS;
+    if (sizeClass < FRAME_CLASSES) {
+        void*& head = Pool().heads[sizeClass];
+        if (head) {
+            void* frame = head;
+            head = *static_cast<void**>(frame);
+            return frame;
+        }
+        void* frame = std::malloc(sizeClass * FRAME_CLASS);
+        if (!frame) throw std::bad_alloc();
+        return frame;
+    }
+    void* frame = std::malloc(size);
+    if (!frame) throw std::bad_alloc();
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* pointer, std::size_t size) noexcept {
+    const std::size_t sizeClass = (size + FRAME_CLASS - 1) / FRAME_CLASS;
+    if (sizeClass < FRAME_CLASSES) {
+        void*& head = Pool().heads[sizeClass];
+        *static_cast<void**>(pointer) = head;
+        head = pointer;
+        return;
+    }
+    std::free(pointer);
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    // Game code does not throw; a throw is a bug, but it must not take the frame loop down.
+    LogError("a routine ended with an exception; it is stopped");
+}
+
+bool RoutineHandle::IsRunning() const {
+    const RoutineScheduler* scheduler = RoutineScheduler::Current();
+    return scheduler && scheduler->IsRunning(*this);
+}
+
+void RoutineHandle::await_suspend(std::coroutine_handle<> self) const {
+    RoutineScheduler::Current()->AwaitRoutine(self, *this);
+}
+
+void detail::Suspend(std::coroutine_handle<> self, WaitKind kind, double seconds,
+                     Predicate predicate, void* context) {
+    RoutineScheduler::Current()->Suspend(self, kind, seconds, predicate, context);
+}
+
+// ---- Scheduler --------------------------------------------------------------------------------
+
+RoutineScheduler::RoutineScheduler() {
+    records_.resize(1);  // slot 0 is "no routine"
+    records_.reserve(1024);
+    for (auto* list : {&nextFrame_, &fixedStep_, &endOfFrame_, &timed_, &scratch_}) {
+        list->reserve(1024);
+    }
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (std::uint32_t i = 1; i < records_.size(); ++i) {
+        Record& record = records_[i];
+        if (record.handle) {
+            record.handle.destroy();
+            record.handle = {};
+            if (record.owner) record.owner->firstRoutine_ = 0;
+        }
+    }
+    if (CurrentScheduler() == this) CurrentScheduler() = nullptr;
+}
+
+RoutineScheduler* RoutineScheduler::Current() {
+    return CurrentScheduler();
+}
+
+void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
+    CurrentScheduler() = scheduler;
+}
+
+std::uint32_t RoutineScheduler::RecordOf(std::coroutine_handle<> self) const {
+    return std::coroutine_handle<Routine::promise_type>::from_address(self.address())
+        .promise()
+        .record;
+}
+
+RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+    auto handle = routine.Release();
+    if (!handle) return {};
+    std::uint32_t index;
+    if (!freeRecords_.empty()) {
+        index = freeRecords_.back();
+        freeRecords_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    Record& record = records_[index];
+    record.handle = handle;
+    record.owner = &owner;
+    record.wait = detail::WaitKind::None;
+    record.running = record.stopped = false;
+    record.waiter = {};
+    handle.promise().record = index;
+    // Link into the owner's list so StopAll finds it without a search.
+    record.prevOfOwner = 0;
+    record.nextOfOwner = owner.firstRoutine_;
+    if (owner.firstRoutine_) records_[owner.firstRoutine_].prevOfOwner = index;
+    owner.firstRoutine_ = index;
+    ++liveCount_;
+
+    const RoutineHandle result{index, record.generation};
+    Resume(index);  // runs up to its first wait
+    return result;
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    if (handle.index == 0 || handle.index >= records_.size()) return false;
+    const Record& record = records_[handle.index];
+    return record.generation == handle.generation && record.handle && !record.stopped;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!IsRunning(handle)) return;
+    Record& record = records_[handle.index];
+    if (record.running) {
+        record.stopped = true;  // destroyed when it next suspends
+        return;
+    }
+    Release(handle.index);
+}
+
+void RoutineScheduler::StopAll(Behaviour& owner) {
+    std::uint32_t index = owner.firstRoutine_;
+    while (index) {
+        const std::uint32_t next = records_[index].nextOfOwner;
+        Stop({index, records_[index].generation});
+        index = next;
+    }
+}
+
+void RoutineScheduler::Suspend(std::coroutine_handle<> self, detail::WaitKind kind, double seconds,
+                               detail::Predicate predicate, void* context) {
+    const std::uint32_t index = RecordOf(self);
+    Record& record = records_[index];
+    record.wait = kind;
+    const Entry entry{index, record.generation, Time::frameCount};
+    switch (kind) {
+        case detail::WaitKind::NextFrame:
+            nextFrame_.push_back(entry);
+            break;
+        case detail::WaitKind::FixedStep:
+            fixedStep_.push_back(entry);
+            break;
+        case detail::WaitKind::EndOfFrame:
+            endOfFrame_.push_back(entry);
+            break;
+        case detail::WaitKind::Seconds:
+            record.wakeTime = time_ + seconds;
+            timed_.push_back(entry);
+            break;
+        case detail::WaitKind::RealSeconds:
+            record.wakeTime = unscaledTime_ + seconds;
+            timed_.push_back(entry);
+            break;
+        case detail::WaitKind::Until:
+            record.predicate = predicate;
+            record.context = context;
+            timed_.push_back(entry);
+            break;
+        case detail::WaitKind::None:
+        case detail::WaitKind::Routine:
+            break;
+    }
+}
+
+void RoutineScheduler::AwaitRoutine(std::coroutine_handle<> self, RoutineHandle child) {
+    const std::uint32_t index = RecordOf(self);
+    Record& record = records_[index];
+    record.wait = detail::WaitKind::Routine;
+    records_[child.index].waiter = {index, record.generation};
+}
+
+void RoutineScheduler::Resume(std::uint32_t index) {
+    {
+        Record& record = records_[index];
+        record.wait = detail::WaitKind::None;
+        record.running = true;
+        record.handle.resume();
+    }
+    // The table may have grown during resume(): look the record up again.
+    Record& record = records_[index];
+    record.running = false;
+    if (record.stopped) {
+        Release(index);
+    } else if (record.handle.done()) {
+        Finish(index);
+    }
+}
+
+void RoutineScheduler::Finish(std::uint32_t index) {
+    const RoutineHandle waiter = records_[index].waiter;
+    Release(index);
+    if (IsRunning(waiter) && records_[waiter.index].wait == detail::WaitKind::Routine &&
+        !records_[waiter.index].running) {
+        Resume(waiter.index);
+    }
+}
+
+void RoutineScheduler::Release(std::uint32_t index) {
+    Record& record = records_[index];
+    std::coroutine_handle<> handle = record.handle;
+    Behaviour* owner = record.owner;
+    // Unlink from the owner's list first: destroying the frame may run destructors that stop
+    // other routines of the same owner.
+    if (record.prevOfOwner) {
+        records_[record.prevOfOwner].nextOfOwner = record.nextOfOwner;
+    } else if (owner) {
+        owner->firstRoutine_ = record.nextOfOwner;
+    }
+    if (record.nextOfOwner) records_[record.nextOfOwner].prevOfOwner = record.prevOfOwner;
+    record.handle = {};
+    record.owner = nullptr;
+    record.wait = detail::WaitKind::None;
+    record.stopped = record.running = false;
+    record.predicate = nullptr;
+    record.context = nullptr;
+    ++record.generation;
+    freeRecords_.push_back(index);
+    --liveCount_;
+    handle.destroy();
+}
+
+void RoutineScheduler::ResumeList(std::vector<Entry>& list, std::vector<Entry>& scratch,
+                                  detail::WaitKind kind, bool laterFramesOnly) {
+    // Routines that wait again for the same point land in the fresh list, for next time.
+    scratch.swap(list);
+    list.clear();
+    const int frame = Time::frameCount;
+    for (const Entry& entry : scratch) {
+        if (!Waiting(entry, kind)) continue;
+        if (laterFramesOnly && entry.frame >= frame) {
+            list.push_back(entry);  // began waiting in this frame: next frame it is
+            continue;
+        }
+        Resume(entry.index);
+    }
+    scratch.clear();
+}
+
+void RoutineScheduler::ResumeFixedStep() {
+    ResumeList(fixedStep_, scratch_, detail::WaitKind::FixedStep, false);
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumeList(endOfFrame_, scratch_, detail::WaitKind::EndOfFrame, false);
+}
+
+void RoutineScheduler::ResumeFrame(double time, double unscaledTime) {
+    time_ = time;
+    unscaledTime_ = unscaledTime;
+    ResumeList(nextFrame_, scratch_, detail::WaitKind::NextFrame, true);
+
+    // Timed waits: resume the due ones, keep the rest in order.
+    std::vector<Entry> due;
+    due.swap(scratch_);
+    due.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < timed_.size(); ++i) {
+        const Entry entry = timed_[i];
+        const Record& record = records_[entry.index];
+        if (record.generation != entry.generation || record.stopped) continue;
+        if (entry.frame >= Time::frameCount) {
+            timed_[kept++] = entry;  // timed waits are checked from the next frame on
+            continue;
+        }
+        bool ready = false;
+        switch (record.wait) {
+            case detail::WaitKind::Seconds:
+                ready = time >= record.wakeTime;
+                break;
+            case detail::WaitKind::RealSeconds:
+                ready = unscaledTime >= record.wakeTime;
+                break;
+            case detail::WaitKind::Until:
+                ready = record.predicate(record.context);
+                break;
+            default:
+                continue;  // no longer waiting here
+        }
+        if (ready) {
+            due.push_back(entry);
+        } else {
+            timed_[kept++] = entry;
+        }
+    }
+    timed_.resize(kept);
+    for (const Entry& entry : due) {
+        const Record& record = records_[entry.index];
+        if (record.generation == entry.generation && !record.stopped &&
+            record.wait != detail::WaitKind::None) {
+            Resume(entry.index);
+        }
+    }
+    due.clear();
+    scratch_.swap(due);
+}
+
+}  // namespace engine

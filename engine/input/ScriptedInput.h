@@ -1,0 +1,48 @@
+#pragma once
+// Input read from a script, for headless runs and end-to-end tests (--script FILE). One event a
+// line:
+//
+//   F down X Y     press the pointer at X, Y
+//   F move X Y     move it
+//   F up           release it
+//   F fingers N    N fingers touch the screen
+//   F key NAME     press a key on frame F and release it on frame F + 1 (names: KeyFromName)
+//
+// F is the frame number, the first frame being 1; X and Y are screen pixels from the top-left
+// and may have decimals. '#' starts a comment; blank lines are fine. Lines need not be in frame
+// order: events of the same frame keep the order of their lines.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class ScriptedInput {
+public:
+    // On a malformed line: nothing, and *error (when given) says "FILE:LINE: what is wrong".
+    static std::optional<ScriptedInput> Parse(std::string_view text, std::string fileName,
+                                              std::string* error);
+    static std::optional<ScriptedInput> LoadFile(const std::string& path, std::string* error);
+
+    // Appends the events of that frame, in order.
+    void EventsForFrame(int frame, std::vector<InputEvent>& out) const;
+    // The last frame that has an event (a key's release included); 0 for an empty script.
+    int LastFrame() const;
+
+    const std::string& FileName() const { return fileName; }
+
+private:
+    struct Timed {
+        int frame;
+        InputEvent event;
+    };
+
+    std::string fileName;
+    std::vector<Timed> events;  // sorted by frame
+};
+
+}  // namespace engine
