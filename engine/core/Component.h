@@ -112,6 +112,10 @@ private:
     std::int32_t listSlot_[3] = {-1, -1, -1};
 };
 
+// The component registry's slot for T, 0 until T is registered (see ComponentRegistry).
+template <class T>
+inline std::uint16_t registeredTypeIndex = 0;
+
 // The per-frame callbacks T overrides: a member pointer to an inherited Behaviour::Update has
 // Behaviour's class type, an override has T's (or an intermediate base's).
 template <class T>

@@ -56,7 +56,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* result = component.get();
-        Attach(std::move(component), OverriddenCallbacks<T>(), 0);
+        Attach(std::move(component), OverriddenCallbacks<T>(), registeredTypeIndex<T>);
         return result;
     }
     // For the component registry: attaches an already built component.
