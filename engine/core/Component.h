@@ -44,11 +44,11 @@ public:
     T* GetComponent() const;
     bool CompareTag(std::string_view tag) const;
 
-protected:
-    Component() = default;
-
     // The component registry's slot for this type (0 = unregistered); set when attached.
     std::uint16_t TypeIndex() const { return typeIndex_; }
+
+protected:
+    Component() = default;
 
 private:
     friend class GameObject;
