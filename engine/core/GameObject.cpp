@@ -10,7 +10,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+GameObject::GameObject(PassKey, std::string objectName) : name(std::move(objectName)) {
     auto own = std::make_unique<Transform>();
     transform = own.get();
     own->gameObject = this;
@@ -33,7 +33,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 GameObject* GameObject::CreateUnactivated(std::string name, Transform* parent, Scene* scene) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    auto owned = std::make_unique<GameObject>(PassKey{}, std::move(name));
     GameObject* object = owned.get();
     object->constructing_ = true;
     if (parent) {

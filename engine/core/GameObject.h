@@ -19,7 +19,10 @@ class Scene;
 class Transform;
 
 class GameObject final : public Object {
+    struct PassKey {};  // only Create and CreateUnactivated make objects
+
 public:
+    GameObject(PassKey, std::string name);
     ~GameObject() override;
 
     // A new active object at the root of the active scene, or under `parent` (local values
@@ -110,7 +113,6 @@ private:
     friend class Runtime;
     friend class Scene;
 
-    explicit GameObject(std::string name);
     void RefreshActiveInHierarchy(bool parentActive);
     // Moves this object (with ownership) under another parent or to a scene's roots.
     void Reparent(GameObject* newParent, Scene* newScene, std::size_t siblingIndex);
