@@ -80,21 +80,13 @@ bool RoutineHandle::IsRunning() const {
     return scheduler && scheduler->IsRunning(*this);
 }
 
-void RoutineHandle::await_suspend(std::coroutine_handle<> self) const {
-    RoutineScheduler::Current()->AwaitRoutine(self, *this);
-}
-
-void detail::Suspend(std::coroutine_handle<> self, WaitKind kind, double seconds,
-                     Predicate predicate, void* context) {
-    RoutineScheduler::Current()->Suspend(self, kind, seconds, predicate, context);
-}
-
 // ---- Scheduler --------------------------------------------------------------------------------
 
 RoutineScheduler::RoutineScheduler() {
     records_.resize(1);  // slot 0 is "no routine"
     records_.reserve(1024);
-    for (auto* list : {&nextFrame_, &fixedStep_, &endOfFrame_, &timed_, &scratch_}) {
+    for (auto* list :
+         {&nextFrame_[0], &nextFrame_[1], &fixedStep_, &endOfFrame_, &timed_, &scratch_}) {
         list->reserve(1024);
     }
 }
@@ -119,12 +111,6 @@ void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
     CurrentScheduler() = scheduler;
 }
 
-std::uint32_t RoutineScheduler::RecordOf(std::coroutine_handle<> self) const {
-    return std::coroutine_handle<Routine::promise_type>::from_address(self.address())
-        .promise()
-        .record;
-}
-
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     auto handle = routine.Release();
     if (!handle) return {};
@@ -142,7 +128,6 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     record.wait = detail::WaitKind::None;
     record.running = record.stopped = false;
     record.waiter = {};
-    handle.promise().record = index;
     // Link into the owner's list so StopAll finds it without a search.
     record.prevOfOwner = 0;
     record.nextOfOwner = owner.firstRoutine_;
@@ -180,15 +165,43 @@ void RoutineScheduler::StopAll(Behaviour& owner) {
     }
 }
 
-void RoutineScheduler::Suspend(std::coroutine_handle<> self, detail::WaitKind kind, double seconds,
-                               detail::Predicate predicate, void* context) {
-    const std::uint32_t index = RecordOf(self);
+// The hot path: inlined into the list loops so a resume saves no registers of its own.
+inline __attribute__((always_inline)) void RoutineScheduler::ResumeInline(std::uint32_t index) {
+    const std::coroutine_handle<Routine::promise_type> handle = records_[index].handle;
+    records_[index].running = true;
+    handle.resume();
+    // The table may have grown during resume(): index it again.
     Record& record = records_[index];
-    record.wait = kind;
-    const Entry entry{index, record.generation, Time::frameCount};
-    switch (kind) {
+    record.running = false;
+    if (record.stopped | handle.done()) [[unlikely]] {
+        Ended(index);
+    } else if (handle.promise().wait == detail::WaitKind::NextFrame) [[likely]] {
+        record.wait = detail::WaitKind::NextFrame;
+        nextFrame_[(Time::frameCount + 1) & 1].push_back({index, record.generation});
+    } else {
+        Enqueue(index);
+    }
+}
+
+void RoutineScheduler::Resume(std::uint32_t index) { ResumeInline(index); }
+
+void RoutineScheduler::Ended(std::uint32_t index) {
+    if (records_[index].stopped) {
+        Release(index);
+    } else {
+        Finish(index);
+    }
+}
+
+void RoutineScheduler::Enqueue(std::uint32_t index) {
+    Record& record = records_[index];
+    Routine::promise_type& promise = record.handle.promise();
+    record.wait = promise.wait;
+    record.waitFrame = Time::frameCount;
+    const Entry entry{index, record.generation};
+    switch (promise.wait) {
         case detail::WaitKind::NextFrame:
-            nextFrame_.push_back(entry);
+            nextFrame_[(Time::frameCount + 1) & 1].push_back(entry);
             break;
         case detail::WaitKind::FixedStep:
             fixedStep_.push_back(entry);
@@ -197,45 +210,28 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> self, detail::WaitKind ki
             endOfFrame_.push_back(entry);
             break;
         case detail::WaitKind::Seconds:
-            record.wakeTime = time_ + seconds;
+            record.wakeTime = time_ + promise.seconds;
             timed_.push_back(entry);
             break;
         case detail::WaitKind::RealSeconds:
-            record.wakeTime = unscaledTime_ + seconds;
+            record.wakeTime = unscaledTime_ + promise.seconds;
             timed_.push_back(entry);
             break;
         case detail::WaitKind::Until:
-            record.predicate = predicate;
-            record.context = context;
+            record.predicate = promise.predicate;
+            record.context = promise.context;
             timed_.push_back(entry);
             break;
-        case detail::WaitKind::None:
         case detail::WaitKind::Routine:
+            if (IsRunning(promise.child)) {
+                records_[promise.child.index].waiter = {index, record.generation};
+            } else {
+                // The awaited routine ended in between: carry on at once.
+                Resume(index);
+            }
             break;
-    }
-}
-
-void RoutineScheduler::AwaitRoutine(std::coroutine_handle<> self, RoutineHandle child) {
-    const std::uint32_t index = RecordOf(self);
-    Record& record = records_[index];
-    record.wait = detail::WaitKind::Routine;
-    records_[child.index].waiter = {index, record.generation};
-}
-
-void RoutineScheduler::Resume(std::uint32_t index) {
-    {
-        Record& record = records_[index];
-        record.wait = detail::WaitKind::None;
-        record.running = true;
-        record.handle.resume();
-    }
-    // The table may have grown during resume(): look the record up again.
-    Record& record = records_[index];
-    record.running = false;
-    if (record.stopped) {
-        Release(index);
-    } else if (record.handle.done()) {
-        Finish(index);
+        case detail::WaitKind::None:
+            break;  // cannot happen: await_transform admits only the engine's waits
     }
 }
 
@@ -272,35 +268,33 @@ void RoutineScheduler::Release(std::uint32_t index) {
     handle.destroy();
 }
 
-void RoutineScheduler::ResumeList(std::vector<Entry>& list, std::vector<Entry>& scratch,
-                                  detail::WaitKind kind, bool laterFramesOnly) {
+void RoutineScheduler::ResumeList(std::vector<Entry>& list) {
     // Routines that wait again for the same point land in the fresh list, for next time.
-    scratch.swap(list);
+    scratch_.swap(list);
     list.clear();
-    const int frame = Time::frameCount;
-    for (const Entry& entry : scratch) {
-        if (!Waiting(entry, kind)) continue;
-        if (laterFramesOnly && entry.frame >= frame) {
-            list.push_back(entry);  // began waiting in this frame: next frame it is
-            continue;
-        }
-        Resume(entry.index);
+    ResumeAll(scratch_);
+}
+
+void RoutineScheduler::ResumeAll(std::vector<Entry>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Entry entry = list[i];
+        if (records_[entry.index].generation == entry.generation) ResumeInline(entry.index);
     }
-    scratch.clear();
+    list.clear();
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-    ResumeList(fixedStep_, scratch_, detail::WaitKind::FixedStep, false);
+    ResumeList(fixedStep_);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    ResumeList(endOfFrame_, scratch_, detail::WaitKind::EndOfFrame, false);
+    ResumeList(endOfFrame_);
 }
 
 void RoutineScheduler::ResumeFrame(double time, double unscaledTime) {
     time_ = time;
     unscaledTime_ = unscaledTime;
-    ResumeList(nextFrame_, scratch_, detail::WaitKind::NextFrame, true);
+    ResumeAll(nextFrame_[Time::frameCount & 1]);
 
     // Timed waits: resume the due ones, keep the rest in order.
     std::vector<Entry> due;
@@ -311,7 +305,7 @@ void RoutineScheduler::ResumeFrame(double time, double unscaledTime) {
         const Entry entry = timed_[i];
         const Record& record = records_[entry.index];
         if (record.generation != entry.generation || record.stopped) continue;
-        if (entry.frame >= Time::frameCount) {
+        if (record.waitFrame >= Time::frameCount) {
             timed_[kept++] = entry;  // timed waits are checked from the next frame on
             continue;
         }

@@ -33,19 +33,15 @@ public:
     void ResumeFrame(double time, double unscaledTime);  // next frame, seconds, real seconds, until
     void ResumeEndOfFrame();
 
-    // Called by the waits.
-    void Suspend(std::coroutine_handle<> self, detail::WaitKind kind, double seconds,
-                 detail::Predicate predicate, void* context);
-    void AwaitRoutine(std::coroutine_handle<> self, RoutineHandle child);
-
 private:
     struct Record {
-        std::coroutine_handle<> handle;
+        std::coroutine_handle<Routine::promise_type> handle;
         Behaviour* owner = nullptr;
         std::uint32_t generation = 1;
         detail::WaitKind wait = detail::WaitKind::None;
         bool running = false;  // inside resume(): may not be destroyed yet
         bool stopped = false;  // stop asked while running
+        int waitFrame = 0;  // timed waits are checked from the frame after this one
         double wakeTime = 0.0;
         detail::Predicate predicate = nullptr;
         void* context = nullptr;
@@ -55,25 +51,27 @@ private:
     struct Entry {
         std::uint32_t index;
         std::uint32_t generation;
-        int frame;  // when it began waiting: frame waits never resume in that same frame
     };
 
-    std::uint32_t RecordOf(std::coroutine_handle<> self) const;
     void Resume(std::uint32_t index);
+    void ResumeInline(std::uint32_t index);
+    void Ended(std::uint32_t index);  // finished or stopped while it ran
+    // Files a routine that just suspended under the wait it asked for.
+    void Enqueue(std::uint32_t index);
     void Finish(std::uint32_t index);
     void Release(std::uint32_t index);
-    bool Waiting(const Entry& entry, detail::WaitKind kind) const {
-        const Record& record = records_[entry.index];
-        return record.generation == entry.generation && record.wait == kind && !record.stopped;
-    }
-    void ResumeList(std::vector<Entry>& list, std::vector<Entry>& scratch, detail::WaitKind kind,
-                    bool laterFramesOnly);
+    void ResumeList(std::vector<Entry>& list);
+    // Resumes every entry of a list nothing adds to while it runs, then empties it.
+    void ResumeAll(std::vector<Entry>& list);
 
     std::vector<Record> records_;
     std::vector<std::uint32_t> freeRecords_;
     std::size_t liveCount_ = 0;
 
-    std::vector<Entry> nextFrame_, fixedStep_, endOfFrame_;
+    // Next-frame waits alternate between two lists by frame parity: a routine that suspends in
+    // frame F lands in the list frame F + 1 resumes, never in the one being resumed.
+    std::vector<Entry> nextFrame_[2];
+    std::vector<Entry> fixedStep_, endOfFrame_;
     std::vector<Entry> timed_;  // Seconds, RealSeconds and Until share one list
     std::vector<Entry> scratch_;
     double time_ = 0.0, unscaledTime_ = 0.0;
