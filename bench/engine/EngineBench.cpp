@@ -49,14 +49,15 @@ int main() {
         runtime.CreateScene("bench");
         Populate(10000, 1000);
         for (int i = 0; i < 60; ++i) runtime.Frame(FRAME);  // warm up
-        const auto before = bench::AllocationCount();
         double perFrame = 0;
+        std::uint64_t allocations = 0;
         {
             bench::Phase phase("loop_frame", frames);
+            const auto before = bench::AllocationCount();
             for (int i = 0; i < frames; ++i) runtime.Frame(FRAME);
+            allocations = bench::AllocationCount() - before;
             perFrame = phase.SecondsPerRepetition();
         }
-        const auto allocations = bench::AllocationCount() - before;
         std::printf("work: 10000 behaviours, %zu routines, %d frames\n",
                     runtime.Routines().RunningCount(), frames);
         bench::Figure("engine_loop_allocs_per_frame", double(allocations) / frames, "count");
