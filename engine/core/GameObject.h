@@ -29,7 +29,8 @@ public:
     // zero, identity, one).
     static GameObject* Create(std::string name, Transform* parent = nullptr);
     // Builds an object without running any callback: for loaders, which fill in components and
-    // fields and then call Runtime::Activate on the finished hierarchy. activeSelf starts false.
+    // fields and then call Runtime::Activate on the finished hierarchy. Until then it and every
+    // object built under it are held inactive, whatever their own active flags say.
     static GameObject* CreateUnactivated(std::string name, Transform* parent, Scene* scene);
 
     std::string name;

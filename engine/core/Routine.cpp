@@ -210,11 +210,11 @@ void RoutineScheduler::Enqueue(std::uint32_t index) {
             endOfFrame_.push_back(entry);
             break;
         case detail::WaitKind::Seconds:
-            record.wakeTime = time_ + promise.seconds;
+            record.wakeTime = Time::time + promise.seconds;
             timed_.push_back(entry);
             break;
         case detail::WaitKind::RealSeconds:
-            record.wakeTime = unscaledTime_ + promise.seconds;
+            record.wakeTime = Time::unscaledTime + promise.seconds;
             timed_.push_back(entry);
             break;
         case detail::WaitKind::Until:
@@ -292,8 +292,6 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::ResumeFrame(double time, double unscaledTime) {
-    time_ = time;
-    unscaledTime_ = unscaledTime;
     ResumeAll(nextFrame_[Time::frameCount & 1]);
 
     // Timed waits: resume the due ones, keep the rest in order.

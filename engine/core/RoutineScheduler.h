@@ -74,7 +74,6 @@ private:
     std::vector<Entry> fixedStep_, endOfFrame_;
     std::vector<Entry> timed_;  // Seconds, RealSeconds and Until share one list
     std::vector<Entry> scratch_;
-    double time_ = 0.0, unscaledTime_ = 0.0;
 };
 
 }  // namespace engine

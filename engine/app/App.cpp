@@ -1,0 +1,352 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <exception>
+
+#include "engine/app/DebugBox.h"
+#include "engine/app/DebugDrawer.h"
+#include "engine/app/StateLog.h"
+#include "engine/app/TestScene.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace engine {
+namespace {
+
+// The pond at night, behind everything the debug drawer shows.
+constexpr Uint8 CLEAR_R = 16, CLEAR_G = 30, CLEAR_B = 44;
+// While the app is in the background it checks for events this often (milliseconds).
+constexpr Uint32 BACKGROUND_WAIT_MS = 100;
+
+// Ctrl+C and SIGTERM only raise this flag; the loop sees it between frames and shuts down
+// cleanly. Nothing else is safe inside a signal handler.
+std::atomic<bool> quitSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnQuitSignal(int) {
+    quitSignal.store(true, std::memory_order_relaxed);
+}
+
+struct SignalHandlers {
+    struct sigaction previousInt {};
+    struct sigaction previousTerm {};
+    bool installed = false;
+
+    void Install() {
+        quitSignal.store(false);
+        struct sigaction action {};
+        action.sa_handler = OnQuitSignal;
+        sigemptyset(&action.sa_mask);
+        Take(SIGINT, action, previousInt);
+        Take(SIGTERM, action, previousTerm);
+        installed = true;
+    }
+    // A signal the parent chose to ignore (a background job's Ctrl+C) stays ignored.
+    static void Take(int signal, const struct sigaction& action, struct sigaction& previous) {
+        sigaction(signal, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+    }
+    // Gives the signals back, so a second Ctrl+C during a stuck shutdown still ends the program.
+    void Restore() {
+        if (!installed) return;
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGTERM, &previousTerm, nullptr);
+        installed = false;
+    }
+};
+
+SignalHandlers& Handlers() {
+    static SignalHandlers handlers;
+    return handlers;
+}
+
+}  // namespace
+
+App::App(CommandLine options) : options_(std::move(options)) {}
+
+App::~App() {
+    // Run always shuts down before it returns; this covers an App that never ran.
+    Handlers().Restore();
+}
+
+void App::SetScenes(std::vector<std::string> buildList, SceneLoaderFactory loader) {
+    buildList_ = std::move(buildList);
+    sceneLoader_ = std::move(loader);
+}
+
+void App::AddQuitCallback(std::function<void()> callback) {
+    if (callback) quitCallbacks_.push_back(std::move(callback));
+}
+
+int App::Run() {
+    if (ran_) {
+        LogError("the app has already run; make a new App for another run");
+        return EXIT_CANNOT_RUN;
+    }
+    ran_ = true;
+    try {
+        if (Prepare()) Loop();
+    } catch (const std::exception& error) {
+        // Still shut down properly: the player's settings are saved on the way out.
+        LogError("the game stopped on an unexpected error: %s", error.what());
+        exitCode_ = EXIT_CANNOT_RUN;
+    }
+    Shutdown();
+    return exitCode_;
+}
+
+bool App::Prepare() {
+    auto fail = [this] {
+        exitCode_ = EXIT_CANNOT_RUN;
+        return false;
+    };
+    StateLog::Clear();
+    StateLog::SetPrinting(options_.stateLog);
+    if (options_.seed) Random::Seed(*options_.seed);
+    if (!options_.screenshot.empty()) {
+        LogWarning("--screenshot is not active yet: no image is written to %s",
+                   options_.screenshot.c_str());
+    }
+    if (options_.autoplay) LogWarning("--autoplay is not active yet: nothing plays by itself");
+
+    // SetDataFolder and SetAssetsFolder log what is wrong.
+    if (!options_.dataDir.empty() && !SetDataFolder(options_.dataDir)) return fail();
+    if (!options_.assetsDir.empty() && !SetAssetsFolder(options_.assetsDir)) return fail();
+    if (!options_.script.empty()) {
+        std::string error;
+        std::optional<ScriptedInput> script = ScriptedInput::LoadFile(options_.script, &error);
+        if (!script) {
+            LogError("%s", error.c_str());
+            return fail();
+        }
+        script_ = std::make_unique<ScriptedInput>(std::move(*script));
+    }
+
+    // One quit path: our own handlers, not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (options_.headless) {
+        if (SDL_Init(0) != 0) {
+            LogError("cannot start SDL: %s", SDL_GetError());
+            return fail();
+        }
+    } else {
+        SdlInput::ConfigureHints();
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            LogError("cannot open a window: SDL video does not start (%s); try --headless",
+                     SDL_GetError());
+            return fail();
+        }
+    }
+    sdlStarted_ = true;
+
+    SettingsStore::SetMain(SettingsStore::Open(DataFolder() + "/" + SETTINGS_FILE_NAME));
+    settingsOpen_ = true;
+
+    if (options_.headless) {
+        SetScreenSize(
+            options_.screenWidth > 0 ? options_.screenWidth : CommandLine::DEFAULT_HEADLESS_WIDTH,
+            options_.screenHeight > 0 ? options_.screenHeight
+                                      : CommandLine::DEFAULT_HEADLESS_HEIGHT);
+    } else if (!OpenWindow()) {
+        return fail();
+    }
+
+    runtime_ = std::make_unique<Runtime>();
+    RegisterAppComponents(ComponentRegistry::Global());
+    if (renderer_) {
+        debugDrawer_ = std::make_unique<DebugDrawer>(renderer_);
+        runtime_->AddModule(*debugDrawer_);
+    }
+    Input::Reset();
+    Handlers().Install();
+
+    if (gameSetup_) {
+        gameSetup_(*this);
+    } else {
+        BuildTestScene(*this);
+    }
+    if (!buildList_.empty()) {
+        runtime_->SetBuildList(buildList_);
+        runtime_->SetSceneLoader(sceneLoader_);
+        runtime_->LoadSceneAsync(0);
+    }
+    return true;
+}
+
+bool App::OpenWindow() {
+    const int width =
+        options_.screenWidth > 0 ? options_.screenWidth : CommandLine::DEFAULT_WINDOW_WIDTH;
+    const int height =
+        options_.screenHeight > 0 ? options_.screenHeight : CommandLine::DEFAULT_WINDOW_HEIGHT;
+    window_ = SDL_CreateWindow("Lilyvault", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        LogError("cannot open a window: %s; try --headless", SDL_GetError());
+        return false;
+    }
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        // No GPU (a remote desktop, a virtual screen): the software renderer still draws.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        LogError("cannot draw in the window: %s", SDL_GetError());
+        return false;
+    }
+    sdlInput_ = std::make_unique<SdlInput>();
+    RefreshOutputSize();
+    return true;
+}
+
+void App::SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+    Input::SetScreenSize(width, height);
+    DebugView::SetScreenSize(width, height);
+}
+
+void App::RefreshOutputSize() {
+    // High-DPI screens have more pixels than window units: the game works in pixels.
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
+    SetScreenSize(width, height);
+}
+
+void App::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (runtime_) runtime_->SendApplicationPause(paused);
+}
+
+void App::SetFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (runtime_) runtime_->SendApplicationFocus(focused);
+}
+
+void App::HandleWindowEvent(const SDL_Event& event, std::vector<InputEvent>& events) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            quitRequested_ = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quitRequested_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetFocused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    RefreshOutputSize();
+                    break;
+                default:
+                    break;
+            }
+            return;
+        default: {
+            int windowWidth = 0, windowHeight = 0;
+            SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+            sdlInput_->Translate(event, events, windowWidth, windowHeight, screenWidth_,
+                                 screenHeight_);
+            return;
+        }
+    }
+}
+
+void App::PumpWindowEvents(std::vector<InputEvent>& events) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleWindowEvent(event, events);
+}
+
+void App::Loop() {
+    const int limit = options_.FrameLimit();
+    const double frameTime = 1.0 / static_cast<double>(options_.fps);
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::vector<InputEvent> events;
+    events.reserve(64);
+    Uint64 lastFrame = 0;
+
+    while (!quitRequested_ && (limit == 0 || framesRun_ < limit)) {
+        events.clear();
+        if (window_) PumpWindowEvents(events);
+        if (quitSignal.load(std::memory_order_relaxed)) quitRequested_ = true;
+        if (quitRequested_) break;
+        if (paused_) {
+            SDL_WaitEventTimeout(nullptr, BACKGROUND_WAIT_MS);
+            lastFrame = 0;  // the time away is no frame time
+            continue;
+        }
+        if (script_) script_->EventsForFrame(framesRun_ + 1, events);
+        Input::BeginFrame(events);
+
+        float elapsed = static_cast<float>(frameTime);
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (window_) {
+            if (lastFrame != 0) {
+                elapsed = static_cast<float>(static_cast<double>(frameStart - lastFrame) /
+                                             ticksPerSecond);
+            }
+            lastFrame = frameStart;
+            SDL_SetRenderDrawColor(renderer_, CLEAR_R, CLEAR_G, CLEAR_B, 255);
+            SDL_RenderClear(renderer_);
+        }
+        runtime_->Frame(elapsed);
+        ++framesRun_;
+        if (window_) {
+            SDL_RenderPresent(renderer_);
+            // Vsync paces most screens; this holds --fps where it does not (virtual screens).
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+            if (spent < frameTime) SDL_Delay(static_cast<Uint32>((frameTime - spent) * 1000.0));
+        }
+    }
+    if (quitSignal.load(std::memory_order_relaxed)) LogInfo("quitting on a signal");
+}
+
+void App::Shutdown() {
+    Handlers().Restore();
+    if (runtime_) runtime_->SendApplicationQuit();
+    // Callbacks may add callbacks; those run too, each once.
+    for (std::size_t i = 0; i < quitCallbacks_.size(); ++i) {
+        std::function<void()> callback = std::move(quitCallbacks_[i]);
+        callback();
+    }
+    quitCallbacks_.clear();
+    if (settingsOpen_ && !SettingsStore::Main().Save()) exitCode_ = EXIT_CANNOT_RUN;
+    runtime_.reset();
+    debugDrawer_.reset();
+    sdlInput_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+}  // namespace engine

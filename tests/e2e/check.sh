@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs the game binary once and checks how it ended:
+#
+#   check.sh [--rc N] [--stdout-line REGEX]... [--stdout-all REGEX] [--stdout-empty]
+#            [--stderr-lines N] [--stderr-line REGEX]... [--setting KEY=VALUE]...
+#            [--file NAME=TEXT]... [--signal SIG:SECONDS] -- BINARY ARGS...
+#
+#   --rc N               the exit code (default 0)
+#   --stdout-line REGEX  some line of standard output matches (grep -E, whole line)
+#   --stdout-all REGEX   every line of standard output matches
+#   --stdout-empty       nothing on standard output
+#   --stderr-lines N     standard error has exactly N lines
+#   --stderr-line REGEX  some line of standard error matches
+#   --setting KEY=VALUE  after the run, the settings file of the data folder holds the line
+#   --file NAME=TEXT     before the run, write TEXT (printf escapes) to NAME in the work folder
+#   --signal SIG:SECONDS send signal SIG to the binary after SECONDS (as Ctrl+C or a shutdown do)
+#
+# "@DIR@" in the arguments stands for a fresh work folder, removed afterwards.
+set -uo pipefail
+
+rc=0
+stdout_lines=() stderr_lines=() settings=() files=()
+stdout_all="" stdout_empty=0 stderr_count="" signal=""
+while [[ $# -gt 0 && "$1" != "--" ]]; do
+    case "$1" in
+        --rc) rc="$2"; shift 2 ;;
+        --stdout-line) stdout_lines+=("$2"); shift 2 ;;
+        --stdout-all) stdout_all="$2"; shift 2 ;;
+        --stdout-empty) stdout_empty=1; shift ;;
+        --stderr-lines) stderr_count="$2"; shift 2 ;;
+        --stderr-line) stderr_lines+=("$2"); shift 2 ;;
+        --setting) settings+=("$2"); shift 2 ;;
+        --file) files+=("$2"); shift 2 ;;
+        --signal) signal="$2"; shift 2 ;;
+        *) echo "check.sh: unknown check '$1'" >&2; exit 2 ;;
+    esac
+done
+[[ $# -gt 1 ]] || { echo "check.sh: give -- BINARY ARGS..." >&2; exit 2; }
+shift
+
+dir="$(mktemp -d "${TMPDIR:-/tmp}/lilyvault-e2e.XXXXXX")"
+trap 'rm -rf "$dir"' EXIT
+for f in "${files[@]+"${files[@]}"}"; do
+    printf "${f#*=}" > "$dir/${f%%=*}"
+done
+command=()
+for a in "$@"; do command+=("${a//@DIR@/$dir}"); done
+
+if [[ -n "$signal" ]]; then
+    # Job control, so the background run does not start with SIGINT ignored.
+    set -m
+    "${command[@]}" > "$dir/.stdout" 2> "$dir/.stderr" &
+    pid=$!
+    set +m
+    sleep "${signal#*:}"
+    kill -s "${signal%%:*}" "$pid"
+    wait "$pid"
+    actual=$?
+else
+    "${command[@]}" > "$dir/.stdout" 2> "$dir/.stderr"
+    actual=$?
+fi
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+[[ "$actual" == "$rc" ]] || fail "exit code $actual, expected $rc"
+for re in "${stdout_lines[@]+"${stdout_lines[@]}"}"; do
+    grep -Eqx -- "$re" "$dir/.stdout" || fail "no line of standard output matches '$re'"
+done
+if [[ -n "$stdout_all" ]]; then
+    bad="$(grep -Evx -- "$stdout_all" "$dir/.stdout" | head -1)"
+    [[ -z "$bad" ]] || fail "standard output line '$bad' does not match '$stdout_all'"
+fi
+if [[ $stdout_empty -eq 1 && -s "$dir/.stdout" ]]; then
+    fail "standard output is not empty"
+fi
+if [[ -n "$stderr_count" ]]; then
+    n=$(wc -l < "$dir/.stderr")
+    [[ "$n" == "$stderr_count" ]] || fail "$n lines on standard error, expected $stderr_count"
+fi
+for re in "${stderr_lines[@]+"${stderr_lines[@]}"}"; do
+    grep -Eqx -- "${re//@DIR@/$dir}" "$dir/.stderr" ||
+        fail "no line of standard error matches '$re'"
+done
+for s in "${settings[@]+"${settings[@]}"}"; do
+    grep -Fqx -- "$s" "$dir/data/settings.txt" 2>/dev/null || fail "settings file lacks '$s'"
+done
+
+if [[ $failed -ne 0 ]]; then
+    echo "command: ${command[*]}"
+    echo "--- standard output"; cat "$dir/.stdout"
+    echo "--- standard error"; cat "$dir/.stderr"
+    exit 1
+fi
+echo "ok: ${command[*]}"

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/app/StateLog.h"
+#include "engine/app/TestScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using engine::App;
+using engine::CommandLine;
+using engine::StateLog;
+
+// The game's side of a run: writes what the app calls into a journal and acts on given frames.
+class GameProbe : public engine::Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::function<void(int frame)> onFrame;
+
+    void Update() override {
+        if (onFrame) onFrame(engine::Time::frameCount);
+    }
+    void OnApplicationQuit() override { journal->push_back("quit"); }
+    void OnApplicationPause(bool paused) override {
+        journal->push_back(paused ? "pause" : "resume");
+    }
+    void OnApplicationFocus(bool focused) override {
+        journal->push_back(focused ? "focus" : "blur");
+    }
+};
+
+class AppTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "app-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        previousSink = engine::SetLogSink([this](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Error) errors.push_back(line);
+        });
+        subscription =
+            StateLog::Subscribe([this](int frame, std::string_view key, std::string_view value) {
+                const std::string change = std::string(key) + " " + std::string(value);
+                heard.push_back(change);
+                frameOf.emplace(change, frame);  // the first time only
+            });
+    }
+    void TearDown() override {
+        engine::SetLogSink(previousSink);
+        engine::ResetFolderOverrides();
+        engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
+        fs::remove_all(folder);
+    }
+
+    CommandLine Headless(int frames) const {
+        CommandLine options;
+        options.headless = true;
+        options.frames = frames;
+        options.dataDir = folder.string();
+        return options;
+    }
+    std::string Write(const char* name, const std::string& text) const {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    int SavedSetting(const char* key) const {
+        return engine::SettingsStore::Open((folder / engine::SETTINGS_FILE_NAME).string())
+            ->GetInt(key, -1);
+    }
+    // A game of one probe object, with two quit callbacks that write the journal (and a setting).
+    App::GameSetup Game(std::function<void(int frame, App& app)> onFrame) {
+        return [this, onFrame](App& app) {
+            auto* probe = engine::GameObject::Create("Game")->AddComponent<GameProbe>();
+            probe->journal = &journal;
+            probe->onFrame = [onFrame, &app](int frame) {
+                if (onFrame) onFrame(frame, app);
+            };
+            app.AddQuitCallback([this] {
+                journal.push_back("callback 1");
+                engine::SettingsStore::Main().SetInt("SavedAtQuit", 7);
+            });
+            app.AddQuitCallback([this] { journal.push_back("callback 2"); });
+        };
+    }
+
+    fs::path folder;
+    engine::LogSink previousSink;
+    StateLog::Subscription subscription;
+    std::vector<std::string> heard, errors, journal;
+    std::map<std::string, int> frameOf;
+};
+
+TEST_F(AppTest, HeadlessRunPlaysTheTestSceneWithScriptedInput) {
+    CommandLine options = Headless(120);
+    options.script =
+        Write("tap.txt", "# a tap in the middle\n10 down 540 960\n12 move 600 900\n20 up\n");
+    App app(options);
+    EXPECT_EQ(app.Run(), engine::EXIT_CLEAN);
+    EXPECT_EQ(app.FramesRun(), 120);
+    EXPECT_EQ(engine::Time::frameCount, 120);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"scene 1", "state TEST", "pointer DOWN", "pointer UP",
+                                        "counter 1", "gone Doomed", "scene 2", "state QUIT"}));
+    EXPECT_EQ(frameOf["scene 1"], 8) << "seven objects built one a frame, then the swap";
+    EXPECT_EQ(frameOf["state TEST"], 8);
+    EXPECT_EQ(frameOf["pointer DOWN"], 10);
+    EXPECT_EQ(frameOf["pointer UP"], 20);
+    EXPECT_NEAR(frameOf["counter 1"] - frameOf["state TEST"], 60, 1) << "one second at 60 fps";
+    EXPECT_NEAR(frameOf["gone Doomed"] - frameOf["state TEST"], 60 * engine::DOOMED_SECONDS, 1);
+    // The reload is asked for after RELOAD_SECONDS and takes eight frames again.
+    EXPECT_NEAR(frameOf["scene 2"] - frameOf["state TEST"], 60 * engine::RELOAD_SECONDS + 8, 1);
+    EXPECT_EQ(frameOf["state QUIT"], 120);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    // The settings were saved in the data folder and are read back by the next run.
+    EXPECT_EQ(SavedSetting(engine::TEST_SCENE_RUNS_KEY), 1);
+    App again(Headless(10));  // long enough for the scene to load
+    EXPECT_EQ(again.Run(), engine::EXIT_CLEAN);
+    EXPECT_EQ(SavedSetting(engine::TEST_SCENE_RUNS_KEY), 2);
+}
+
+TEST_F(AppTest, EveryWayOutEndsInTheSameShutdown) {
+    struct Way {
+        const char* name;
+        int frames;                          // --frames
+        std::function<void(App&)> onFrame5;  // what happens on frame 5
+    };
+    const Way ways[] = {
+        {"--frames reached", 5, nullptr},
+        {"the game asks", 100, [](App& app) { app.RequestQuit(); }},
+        {"Ctrl+C", 100, [](App&) { std::raise(SIGINT); }},
+        {"SIGTERM", 100, [](App&) { std::raise(SIGTERM); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        journal.clear();
+        heard.clear();
+        fs::remove(folder / engine::SETTINGS_FILE_NAME);
+        struct sigaction before {};
+        sigaction(SIGINT, nullptr, &before);
+
+        App app(Headless(way.frames));
+        app.SetGameSetup(Game([&way](int frame, App& a) {
+            if (frame == 5 && way.onFrame5) way.onFrame5(a);
+        }));
+        EXPECT_EQ(app.Run(), engine::EXIT_CLEAN);
+        EXPECT_EQ(app.FramesRun(), 5);
+        EXPECT_EQ(journal, (std::vector<std::string>{"quit", "callback 1", "callback 2"}));
+        EXPECT_EQ(SavedSetting("SavedAtQuit"), 7) << "saved after the quit callbacks";
+        EXPECT_TRUE(heard.empty()) << "a game replaces the test scene: " << heard.front();
+
+        struct sigaction after {};
+        sigaction(SIGINT, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, before.sa_handler) << "the signal handlers are given back";
+    }
+}
+
+TEST_F(AppTest, HeadlessScreenFrameTimeAndSeedReachTheGame) {
+    struct Seen {
+        glm::vec3 pointer{-1.0f};
+        float frameTime = 0.0f;
+        int draw = -1;
+    };
+    auto run = [this](CommandLine options, Seen& seen) {
+        options.script = Write("press.txt", "1 down 100 200\n");
+        App app(options);
+        app.SetGameSetup([&seen](App& a) {
+            auto* probe = engine::GameObject::Create("Game")->AddComponent<GameProbe>();
+            static std::vector<std::string> ignored;
+            probe->journal = &ignored;
+            probe->onFrame = [&seen](int frame) {
+                if (frame != 1) return;
+                seen.pointer = engine::Input::MousePosition();
+                seen.frameTime = engine::Time::unscaledDeltaTime;
+                seen.draw = engine::Random::Range(0, 1 << 30);
+            };
+            EXPECT_GT(a.ScreenWidth(), 0) << "the screen is known before the game starts";
+        });
+        EXPECT_EQ(app.Run(), engine::EXIT_CLEAN);
+        return std::pair(app.ScreenWidth(), app.ScreenHeight());
+    };
+
+    CommandLine options = Headless(2);
+    options.screenWidth = 720;
+    options.screenHeight = 1280;
+    options.fps = 30.0f;
+    options.seed = 42;
+    Seen first, repeat, otherSeed, defaults;
+    EXPECT_EQ(run(options, first), std::pair(720, 1280));
+    EXPECT_EQ(first.pointer, glm::vec3(100, 1280 - 200, 0)) << "y flipped on the --screen height";
+    EXPECT_FLOAT_EQ(first.frameTime, 1.0f / 30.0f);
+
+    run(options, repeat);
+    EXPECT_EQ(repeat.draw, first.draw) << "the same seed repeats the run";
+    options.seed = 43;
+    run(options, otherSeed);
+    EXPECT_NE(otherSeed.draw, first.draw);
+
+    EXPECT_EQ(run(Headless(2), defaults), std::pair(1080, 1920));
+    EXPECT_FLOAT_EQ(defaults.frameTime, 1.0f / 60.0f);
+}
+
+TEST_F(AppTest, WindowReportsPlatformEventsToTheGame) {
+    // No screen needed: SDL's dummy video driver gives a window without one.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    CommandLine options;
+    options.frames = 100;
+    options.dataDir = folder.string();
+    App app(options);
+    app.SetGameSetup(Game([this](int frame, App&) {
+        SDL_Event event{};
+        if (frame == 2) {
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&event);
+            event = {};
+            event.type = SDL_APP_WILLENTERBACKGROUND;
+            SDL_PushEvent(&event);
+            event.type = SDL_APP_DIDENTERFOREGROUND;
+            SDL_PushEvent(&event);
+            event = {};
+            event.type = SDL_MOUSEBUTTONDOWN;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = SDL_PRESSED;
+            event.button.x = 100;
+            event.button.y = 200;
+            SDL_PushEvent(&event);
+        }
+        if (engine::Input::GetMouseButtonDown()) {
+            const glm::vec3 p = engine::Input::MousePosition();
+            journal.push_back("press " + std::to_string(frame) + " at " + std::to_string(int(p.x)) +
+                              "," + std::to_string(int(p.y)));
+        }
+        if (frame == 4) {
+            event = {};
+            event.type = SDL_QUIT;  // the window closed
+            SDL_PushEvent(&event);
+        }
+    }));
+    EXPECT_EQ(app.Run(), engine::EXIT_CLEAN) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(app.FramesRun(), 4);
+    EXPECT_EQ(app.ScreenWidth(), CommandLine::DEFAULT_WINDOW_WIDTH);
+    EXPECT_EQ(app.ScreenHeight(), CommandLine::DEFAULT_WINDOW_HEIGHT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"blur", "pause", "resume", "press 3 at 100,760",
+                                                 "quit", "callback 1", "callback 2"}));
+}
+
+TEST_F(AppTest, RefusesWhatItCannotRunWithOneSentence) {
+    Write("blocker", "a file where the data folder should be");
+    struct Case {
+        const char* name;
+        std::function<void(CommandLine&)> change;
+        std::string message;
+    };
+    const std::string scriptPath = Write("bad.txt", "1 down 5 5\n2 jump\n");
+    const Case cases[] = {
+        {"malformed script", [&](CommandLine& o) { o.script = scriptPath; },
+         scriptPath + ":2: unknown event 'jump' (expected down, move, up, fingers or key)"},
+        {"missing script", [&](CommandLine& o) { o.script = (folder / "none.txt").string(); },
+         "cannot read input script " + (folder / "none.txt").string() +
+             ": No such file or directory"},
+        {"data folder blocked",
+         [&](CommandLine& o) { o.dataDir = (folder / "blocker/x").string(); },
+         "data folder '" + (folder / "blocker/x").string() +
+             "' cannot be created: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        journal.clear();
+        CommandLine options = Headless(10);
+        c.change(options);
+        App app(options);
+        app.SetGameSetup(Game(nullptr));
+        EXPECT_EQ(app.Run(), engine::EXIT_CANNOT_RUN);
+        EXPECT_EQ(app.FramesRun(), 0);
+        EXPECT_EQ(errors, std::vector<std::string>{c.message});
+        EXPECT_TRUE(journal.empty()) << "the game never started";
+    }
+
+    App twice(Headless(1));
+    EXPECT_EQ(twice.Run(), engine::EXIT_CLEAN);
+    EXPECT_EQ(twice.Run(), engine::EXIT_CANNOT_RUN) << "an app runs once";
+}
+
+}  // namespace
