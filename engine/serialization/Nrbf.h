@@ -110,10 +110,11 @@ struct ClassInfo {
     std::string name;
     std::string libraryName;  // empty for a system class (no BinaryLibrary)
     std::vector<std::string> memberNames;
-    // False for layouts recorded without types (ClassWithMembers, SystemClassWithMembers): every
-    // value is then a record of its own.
+    // False for layouts recorded without types (ClassWithMembers, SystemClassWithMembers).
     bool hasMemberTypes = true;
-    std::vector<MemberType> memberTypes;  // one per member when hasMemberTypes
+    // One per member, or empty for an untyped layout whose types are not known: every value is
+    // then a record of its own.
+    std::vector<MemberType> memberTypes;
 
     // The position of a member, or -1.
     int MemberIndex(std::string_view memberName) const;
@@ -140,9 +141,7 @@ struct Value {
 
     bool IsNull() const { return kind == Kind::Null; }
     bool IsReference() const { return kind == Kind::Reference; }
-    bool Is(PrimitiveType primitive) const {
-        return kind == Kind::Primitive && type == primitive;
-    }
+    bool Is(PrimitiveType primitive) const { return kind == Kind::Primitive && type == primitive; }
     std::int64_t AsSigned() const { return static_cast<std::int64_t>(bits); }
     bool operator==(const Value&) const = default;
 };
@@ -206,6 +205,10 @@ struct RecordEntry {
 
 struct ReadOptions {
     ReadLimits limits;
+    // Member types for layouts recorded without them (ClassWithMembers, SystemClassWithMembers),
+    // matched by class name and member names. Such records hold primitive members as bare bytes
+    // that only the types can tell apart; without a match every value must be a record.
+    std::vector<ClassInfo> knownClasses;
     // When set, receives one entry per record read (and per raw member value), also for a
     // stream that fails: the entries up to the failure.
     std::vector<RecordEntry>* records = nullptr;
