@@ -125,8 +125,6 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     Record& record = records_[index];
     record.handle = handle;
     record.owner = &owner;
-    record.wait = detail::WaitKind::None;
-    record.running = record.stopped = false;
     record.waiter = {};
     // Link into the owner's list so StopAll finds it without a search.
     record.prevOfOwner = 0;
@@ -143,14 +141,15 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     if (handle.index == 0 || handle.index >= records_.size()) return false;
     const Record& record = records_[handle.index];
-    return record.generation == handle.generation && record.handle && !record.stopped;
+    return record.generation == handle.generation && record.handle &&
+           !record.handle.promise().stopRequested;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!IsRunning(handle)) return;
     Record& record = records_[handle.index];
-    if (record.running) {
-        record.stopped = true;  // destroyed when it next suspends
+    if (record.handle.promise().wait == detail::WaitKind::Running) {
+        record.handle.promise().stopRequested = true;  // destroyed when it next suspends
         return;
     }
     Release(handle.index);
@@ -166,37 +165,41 @@ void RoutineScheduler::StopAll(Behaviour& owner) {
 }
 
 // The hot path: inlined into the list loops so a resume saves no registers of its own.
-inline __attribute__((always_inline)) void RoutineScheduler::ResumeInline(std::uint32_t index) {
-    const std::coroutine_handle<Routine::promise_type> handle = records_[index].handle;
-    records_[index].running = true;
+// The hot path: inlined into the list loops so a resume saves no registers of its own. A
+// routine that waits for the next frame again goes straight back into `next`, with the entry it
+// came from (same slot, same generation).
+inline __attribute__((always_inline)) void RoutineScheduler::ResumeInline(
+    const Entry& entry, std::vector<Entry>& next) {
+    const std::coroutine_handle<Routine::promise_type> handle = records_[entry.index].handle;
+    Routine::promise_type& promise = handle.promise();
+    promise.wait = detail::WaitKind::Running;
     handle.resume();
-    // The table may have grown during resume(): index it again.
-    Record& record = records_[index];
-    record.running = false;
-    if (record.stopped | handle.done()) [[unlikely]] {
-        Ended(index);
-    } else if (handle.promise().wait == detail::WaitKind::NextFrame) [[likely]] {
-        record.wait = detail::WaitKind::NextFrame;
-        nextFrame_[(Time::frameCount + 1) & 1].push_back({index, record.generation});
+    if (promise.wait == detail::WaitKind::NextFrame && !promise.stopRequested) [[likely]] {
+        next.push_back(entry);
     } else {
-        Enqueue(index);
+        Ended(entry.index);
     }
 }
 
-void RoutineScheduler::Resume(std::uint32_t index) { ResumeInline(index); }
+void RoutineScheduler::Resume(std::uint32_t index) {
+    const Entry entry{index, records_[index].generation};
+    ResumeInline(entry, nextFrame_[(Time::frameCount + 1) & 1]);
+}
 
 void RoutineScheduler::Ended(std::uint32_t index) {
-    if (records_[index].stopped) {
+    const Routine::promise_type& promise = records_[index].handle.promise();
+    if (promise.stopRequested) {
         Release(index);
-    } else {
+    } else if (promise.wait == detail::WaitKind::Done) {
         Finish(index);
+    } else {
+        Enqueue(index);
     }
 }
 
 void RoutineScheduler::Enqueue(std::uint32_t index) {
     Record& record = records_[index];
     Routine::promise_type& promise = record.handle.promise();
-    record.wait = promise.wait;
     record.waitFrame = Time::frameCount;
     const Entry entry{index, record.generation};
     switch (promise.wait) {
@@ -231,6 +234,8 @@ void RoutineScheduler::Enqueue(std::uint32_t index) {
             }
             break;
         case detail::WaitKind::None:
+        case detail::WaitKind::Running:
+        case detail::WaitKind::Done:
             break;  // cannot happen: await_transform admits only the engine's waits
     }
 }
@@ -238,8 +243,8 @@ void RoutineScheduler::Enqueue(std::uint32_t index) {
 void RoutineScheduler::Finish(std::uint32_t index) {
     const RoutineHandle waiter = records_[index].waiter;
     Release(index);
-    if (IsRunning(waiter) && records_[waiter.index].wait == detail::WaitKind::Routine &&
-        !records_[waiter.index].running) {
+    if (IsRunning(waiter) &&
+        records_[waiter.index].handle.promise().wait == detail::WaitKind::Routine) {
         Resume(waiter.index);
     }
 }
@@ -258,8 +263,6 @@ void RoutineScheduler::Release(std::uint32_t index) {
     if (record.nextOfOwner) records_[record.nextOfOwner].prevOfOwner = record.prevOfOwner;
     record.handle = {};
     record.owner = nullptr;
-    record.wait = detail::WaitKind::None;
-    record.stopped = record.running = false;
     record.predicate = nullptr;
     record.context = nullptr;
     ++record.generation;
@@ -276,9 +279,12 @@ void RoutineScheduler::ResumeList(std::vector<Entry>& list) {
 }
 
 void RoutineScheduler::ResumeAll(std::vector<Entry>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Entry entry = list[i];
-        if (records_[entry.index].generation == entry.generation) ResumeInline(entry.index);
+    // Nothing adds to `list` while it runs (next-frame waits go to the other list, the rest to
+    // lists of their own), so its bounds hold for the whole loop.
+    std::vector<Entry>& next = nextFrame_[(Time::frameCount + 1) & 1];
+    const Entry* const end = list.data() + list.size();
+    for (const Entry* entry = list.data(); entry != end; ++entry) {
+        if (records_[entry->index].generation == entry->generation) ResumeInline(*entry, next);
     }
     list.clear();
 }
@@ -302,13 +308,13 @@ void RoutineScheduler::ResumeFrame(double time, double unscaledTime) {
     for (std::size_t i = 0; i < timed_.size(); ++i) {
         const Entry entry = timed_[i];
         const Record& record = records_[entry.index];
-        if (record.generation != entry.generation || record.stopped) continue;
+        if (record.generation != entry.generation) continue;
         if (record.waitFrame >= Time::frameCount) {
             timed_[kept++] = entry;  // timed waits are checked from the next frame on
             continue;
         }
         bool ready = false;
-        switch (record.wait) {
+        switch (record.handle.promise().wait) {
             case detail::WaitKind::Seconds:
                 ready = time >= record.wakeTime;
                 break;
@@ -330,8 +336,7 @@ void RoutineScheduler::ResumeFrame(double time, double unscaledTime) {
     timed_.resize(kept);
     for (const Entry& entry : due) {
         const Record& record = records_[entry.index];
-        if (record.generation == entry.generation && !record.stopped &&
-            record.wait != detail::WaitKind::None) {
+        if (record.generation == entry.generation) {
             Resume(entry.index);
         }
     }

@@ -34,7 +34,9 @@ enum class WaitKind : std::uint8_t {
     RealSeconds,
     Until,
     EndOfFrame,
-    Routine
+    Routine,
+    Running,  // inside resume()
+    Done,     // ran to its end
 };
 using Predicate = bool (*)(void* context);
 }  // namespace detail
@@ -65,6 +67,7 @@ public:
         // What the routine asked to wait for when it last suspended: the waits below write it
         // and the scheduler reads it once resume() returns, so a wait costs no call.
         detail::WaitKind wait = detail::WaitKind::None;
+        bool stopRequested = false;  // stopped while running: ends when it next suspends
         float seconds = 0.0f;
         detail::Predicate predicate = nullptr;
         void* context = nullptr;
@@ -82,7 +85,14 @@ public:
                           "a routine can only wait with the engine's waits");
             return std::forward<Wait>(wait);
         }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        struct FinalWait {
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<promise_type> self) const noexcept {
+                self.promise().wait = detail::WaitKind::Done;
+            }
+            void await_resume() const noexcept {}
+        };
+        FinalWait final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
 
@@ -110,7 +120,9 @@ private:
 
 namespace detail {
 using RoutineCoroutine = std::coroutine_handle<Routine::promise_type>;
-inline void Request(RoutineCoroutine self, WaitKind kind) noexcept { self.promise().wait = kind; }
+inline void Request(RoutineCoroutine self, WaitKind kind) noexcept {
+    self.promise().wait = kind;
+}
 inline void Request(RoutineCoroutine self, WaitKind kind, float seconds) noexcept {
     self.promise().wait = kind;
     self.promise().seconds = seconds;

@@ -38,9 +38,6 @@ private:
         std::coroutine_handle<Routine::promise_type> handle;
         Behaviour* owner = nullptr;
         std::uint32_t generation = 1;
-        detail::WaitKind wait = detail::WaitKind::None;
-        bool running = false;  // inside resume(): may not be destroyed yet
-        bool stopped = false;  // stop asked while running
         int waitFrame = 0;  // timed waits are checked from the frame after this one
         double wakeTime = 0.0;
         detail::Predicate predicate = nullptr;
@@ -54,8 +51,8 @@ private:
     };
 
     void Resume(std::uint32_t index);
-    void ResumeInline(std::uint32_t index);
-    void Ended(std::uint32_t index);  // finished or stopped while it ran
+    void ResumeInline(const Entry& entry, std::vector<Entry>& next);
+    void Ended(std::uint32_t index);  // finished, stopped while it ran, or waits elsewhere
     // Files a routine that just suspended under the wait it asked for.
     void Enqueue(std::uint32_t index);
     void Finish(std::uint32_t index);

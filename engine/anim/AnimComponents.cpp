@@ -1,0 +1,11 @@
+#include "engine/anim/Anim.h"
+#include "engine/assets/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterAnimComponents(ComponentRegistry& registry) {
+    registry.Register<Animator>("Animator");
+    registry.Register<SkeletonRenderer>("SkeletonRenderer");
+}
+
+}  // namespace engine

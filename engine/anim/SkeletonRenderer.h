@@ -1,0 +1,125 @@
+#pragma once
+// SkeletonRenderer: shows one SkeletonData on its object. It keeps the live pose (bones and
+// slots, which clips animate through the Animator on the same or a parent object), the current
+// skin and a tint, and turns them into triangles for the render module: BuildMesh gives one
+// batch of vertices and indices per run of slots that share an image, in draw order.
+//
+// Clip properties on the renderer's object:
+//   bone.<bone>.x|y|rotation|scaleX|scaleY   the bone's local pose
+//   slot.<slot>.color.r|g|b|a                the slot's colour
+//   slot.<slot>.attachment                   the slot's attachment name ("" hides it)
+//   color.r|g|b|a                            the tint of the whole figure
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/anim/SkeletonData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+struct SkeletonVertex {
+    glm::vec2 position;  // in the renderer object's local space
+    glm::vec2 uv;        // (0, 0) is the image's top-left corner
+    glm::vec4 color;     // tint x slot colour x attachment colour, straight alpha
+};
+
+// Triangles of consecutive slots that draw the same image.
+struct SkeletonBatch {
+    std::string image;
+    std::vector<SkeletonVertex> vertices;
+    std::vector<std::uint32_t> indices;  // counter-clockwise triangles into `vertices`
+};
+
+class SkeletonMesh {
+public:
+    std::span<const SkeletonBatch> Batches() const { return {batches_.data(), count_}; }
+    std::size_t TriangleCount() const;
+
+private:
+    friend class SkeletonRenderer;
+    std::vector<SkeletonBatch> batches_;  // storage kept between builds
+    std::size_t count_ = 0;
+};
+
+class SkeletonRenderer : public Behaviour {
+public:
+    // The live local pose of one bone (starts as the setup pose).
+    struct Bone {
+        float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
+    };
+    struct Slot {
+        glm::vec4 color{1.0f};
+        std::string attachment;  // attachment name looked up in the current skin; "" = none
+    };
+
+    // Serialized fields.
+    AssetName skeleton;       // skeleton data, from the AnimationLibrary
+    std::string initialSkin;  // skin worn from the start ("skin"); empty = default skin only
+    glm::vec4 color{1.0f};    // tint of the whole figure
+    int sortingOrder = 0;
+
+    // Replaces the data (instead of the `skeleton` asset) and puts everything in setup pose.
+    void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
+    const SkeletonData* Data();
+
+    // Wears the named skin: every slot now draws its attachment from that skin (falling back
+    // to the default skin). Unknown names are logged and change nothing; "" wears only the
+    // default skin.
+    bool SetSkin(std::string_view skinName);
+    const std::string& SkinName() const { return skinName_; }
+
+    // Slots back to their setup colour and attachment; bones back to their setup pose.
+    void SetSlotsToSetupPose();
+    void SetBonesToSetupPose();
+    void SetToSetupPose();
+
+    // The slot's attachment by name ("" hides it); false when there is no such slot.
+    bool SetAttachment(std::string_view slotName, std::string_view attachmentName);
+    // The quad a slot draws now, or nullptr.
+    const RegionAttachment* CurrentAttachment(int slot);
+
+    Bone* FindBone(std::string_view boneName);
+    Slot* FindSlot(std::string_view slotName);
+    std::span<const Bone> Bones() const { return bones_; }
+    std::span<const Slot> Slots() const { return slots_; }
+    // The bone's transform into the renderer object's space (valid after BuildMesh or
+    // UpdateWorldTransforms).
+    const glm::mat3& BoneToObject(int bone) const { return world_[static_cast<std::size_t>(bone)]; }
+    void UpdateWorldTransforms();
+
+    // The figure's triangles for this frame. Rebuilt on every call; the reference stays valid
+    // until the next call.
+    const SkeletonMesh& BuildMesh();
+
+    void Awake() override;
+    void Fields(FieldVisitor& fields) override;
+
+    // Teaches the animators the bone, slot and tint properties (done once, automatically).
+    static void RegisterAnimatedProperties();
+
+private:
+    bool EnsureLoaded();
+    void ResetPose();
+    int SlotIndex(std::string_view slotName) const;
+
+    std::shared_ptr<const SkeletonData> data_;
+    std::string triedSkeleton_;  // asset name last looked up
+    int skin_ = -1;
+    std::string skinName_;
+    std::vector<Bone> bones_;
+    std::vector<Slot> slots_;
+    std::vector<glm::mat3> world_;
+    SkeletonMesh mesh_;
+};
+
+}  // namespace engine
