@@ -38,7 +38,7 @@ TEST(NrbfWrite, FoldsNullRunsAsTheFormatterDoes) {
     std::vector<Value> elements;
     for (const int run : {1, 2, 255, 256, 1000}) {
         elements.insert(elements.end(), static_cast<std::size_t>(run), Value::Null());
-        elements.push_back(graph.AddString("after " + std::to_string(run)));
+        elements.push_back(graph.AddString(std::string("after ").append(std::to_string(run))));
     }
     graph.root = graph.AddArray(MemberType(), elements).object;
     const std::vector<std::uint8_t> bytes = WriteOrFail(graph);

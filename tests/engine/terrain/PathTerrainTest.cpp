@@ -68,8 +68,11 @@ bool SameRing(const Path& actual, const Path& expected) {
 
 std::string Show(const Path& path) {
     std::string out;
-    for (glm::vec2 p : path)
-        out += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") ";
+    for (glm::vec2 p : path) {
+        // Appended piece by piece: GCC 12 warns falsely on "literal" + std::string.
+        out.append("(").append(std::to_string(p.x)).append(", ");
+        out.append(std::to_string(p.y)).append(") ");
+    }
     return out;
 }
 
