@@ -98,7 +98,7 @@ TEST(NrbfWrite, RefusesInconsistentGraphs) {
          "C.s: a String member refers to objects[1] C, not a string"},
         {"missing value", [](nrbf::Graph& g) { g.objects[g.root].values.pop_back(); },
          "1 values for 2 members"},
-        {"invalid UTF-8", [](nrbf::Graph& g) { g.objects[0].text = "\xC3"; },
+        {"invalid UTF-8", [](nrbf::Graph& g) { g.objects[0].text = std::string(1, '\xC3'); },
          "the string is not valid UTF-8"},
         {"class elements without a library",
          [](nrbf::Graph& g) { g.root = g.AddArray(MemberType::Class("C", ""), {}).object; },
