@@ -40,7 +40,8 @@ Runtime::Runtime() {
 }
 
 Runtime::~Runtime() {
-    // Free every object without callbacks; behaviours forget themselves as they go.
+    // Free every object without callbacks; behaviours forget themselves as they go, cheaply.
+    tearingDown_ = true;
     pendingLoad_.reset();
     scenes_.clear();
     persistent_.reset();
@@ -230,6 +231,8 @@ void Runtime::DisableBehaviour(Behaviour& behaviour) {
 }
 
 void Runtime::ForgetBehaviour(Behaviour& behaviour) {
+    routines_.StopAll(behaviour);
+    if (tearingDown_) return;  // every list goes with the runtime
     for (int list = 0; list < 3; ++list) {
         std::int32_t& slot = behaviour.listSlot_[list];
         if (slot >= 0) {
@@ -244,7 +247,6 @@ void Runtime::ForgetBehaviour(Behaviour& behaviour) {
             std::replace(list->begin(), list->end(), &behaviour, static_cast<Behaviour*>(nullptr));
         }
     }
-    routines_.StopAll(behaviour);
 }
 
 // ---- Destruction --------------------------------------------------------------------------------

@@ -152,6 +152,7 @@ private:
     std::vector<FrameModule*> modules_;
     RoutineScheduler routines_;
     double accumulator_ = 0.0;
+    bool tearingDown_ = false;
     Runtime* previous_ = nullptr;
 };
 

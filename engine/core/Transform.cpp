@@ -45,8 +45,11 @@ glm::vec3 EulerFromQuaternion(glm::quat q) {
 }
 
 void Transform::Changed() {
-    worldDirty_ = true;
     ++version_;
+    // A dirty transform has dirty descendants already: reading a child's world values cleans
+    // its parents first, so the walk below can stop here.
+    if (worldDirty_) return;
+    worldDirty_ = true;
     if (!gameObject) return;
     for (std::size_t i = 0; i < gameObject->ChildCount(); ++i) {
         gameObject->Child(i)->transform->Changed();
@@ -84,11 +87,22 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    // Translation x rotation x scale, built directly rather than as three full products.
+    const glm::mat3 rotation = glm::mat3_cast(localRotation_);
+    glm::mat4 local(1.0f);
+    local[0] = glm::vec4(rotation[0] * localScale_.x, 0.0f);
+    local[1] = glm::vec4(rotation[1] * localScale_.y, 0.0f);
+    local[2] = glm::vec4(rotation[2] * localScale_.z, 0.0f);
+    local[3] = glm::vec4(localPosition_, 1.0f);
     const Transform* parent = Parent();
     if (parent) {
-        world_ = parent->LocalToWorldMatrix() * local;
+        // Both matrices are affine: multiply the 3x3 parts and move the translation.
+        const glm::mat4& p = parent->LocalToWorldMatrix();
+        const glm::mat3 linear(p);
+        world_[0] = glm::vec4(linear * glm::vec3(local[0]), 0.0f);
+        world_[1] = glm::vec4(linear * glm::vec3(local[1]), 0.0f);
+        world_[2] = glm::vec4(linear * glm::vec3(local[2]), 0.0f);
+        world_[3] = glm::vec4(linear * localPosition_ + glm::vec3(p[3]), 1.0f);
         worldRotation_ = parent->Rotation() * localRotation_;
     } else {
         world_ = local;

@@ -1,0 +1,100 @@
+#pragma once
+// Canvas: the root of an interface. A root canvas covers the screen: it is laid out at its
+// reference resolution (1080 x 1920 by default) and scaled to the screen, blending between
+// matching the width and matching the height (0 = width, 1 = height, logarithmically, so a
+// screen twice as wide and half as tall as the reference scales by 1 at 0.5). Its object's
+// Transform is placed at the screen centre with that scale, so interface world space is screen
+// pixels from the bottom-left, the space Input::MousePosition reports.
+//
+// Root canvases draw in sorting order (then in the order they were enabled); inside a canvas,
+// objects draw depth first in sibling order, each object's graphics in component order, later
+// on top. A canvas below another canvas is part of it, drawn in place.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class GameObject;
+class Graphic;
+class RectTransform;
+
+// One graphic under a point.
+struct RaycastHit {
+    GameObject* gameObject = nullptr;
+    Graphic* graphic = nullptr;
+    const class Canvas* canvas = nullptr;
+    // Levels below the canvas's own object: the canvas object is 0, its children 1, theirs 2.
+    int depth = 0;
+    int drawOrder = 0;     // position in its canvas's drawing order; higher draws on top
+    int sortingOrder = 0;  // its canvas's
+
+    const std::string& Name() const;
+};
+
+class Canvas final : public Behaviour {
+public:
+    static constexpr glm::vec2 DEFAULT_REFERENCE_RESOLUTION{1080.0f, 1920.0f};
+
+    // The output size in pixels; the app sets it at start and on every resize. 1080 x 1920
+    // until set; sizes below 1 pixel count as 1.
+    static void SetScreenSize(int width, int height);
+    static glm::ivec2 ScreenSize();
+    // Every enabled, active root canvas, in drawing order.
+    static void RootCanvases(std::vector<Canvas*>& out);
+
+    glm::vec2 ReferenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(glm::vec2 resolution);
+    float MatchWidthOrHeight() const { return match_; }
+    void SetMatchWidthOrHeight(float match);
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order);
+
+    // Screen pixels per canvas unit.
+    float ScaleFactor() const;
+    // The canvas's size in canvas units (the screen divided by the scale factor).
+    glm::vec2 Size() const;
+    bool IsRootCanvas() const { return isRoot_; }
+    RectTransform* Rect() const;
+
+    // Places a root canvas on the screen and brings every RectTransform below up to date.
+    void ApplyLayout();
+    // Lays out and appends every graphic that draws.
+    void Build(UiDrawList& list);
+    // Appends every raycast-target graphic under a screen point (pixels from the bottom-left)
+    // in drawing order, bottom first.
+    void Raycast(glm::vec2 screenPoint, std::vector<RaycastHit>& hits);
+
+    // Leaves the list of enabled canvases even when freed without callbacks (runtime teardown).
+    ~Canvas() override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Fields(FieldVisitor& fields) override;
+
+private:
+    void RefreshRoot();
+    void PlaceOnScreen();
+    template <class Visit>
+    void Walk(GameObject& object, int depth, Visit& visit);
+
+    glm::vec2 referenceResolution_ = DEFAULT_REFERENCE_RESOLUTION;
+    float match_ = 0.5f;
+    int sortingOrder_ = 0;
+    bool isRoot_ = true;
+    mutable float scale_ = 1.0f;
+    mutable std::uint64_t scaleEpoch_ = 0;
+    std::uint64_t enabledSerial_ = 0;
+    mutable Ref<RectTransform> rect_;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFields_internal.h"
+#include "engine/ui/UiSprite.h"
+
+namespace engine {
+
+namespace {
+
+float Clamp01(float value) {
+    if (!(value > 0.0f)) return 0.0f;  // also not-a-number
+    return std::min(value, 1.0f);
+}
+
+// A point of the rectangle, from fractions of it (0,0 bottom-left) to local space, with the
+// matching texture coordinate of the sprite region (v runs downwards).
+struct Mapping {
+    UiRect rect;
+    glm::vec4 uv;  // u0, v0 (top), u1, v1 (bottom)
+    glm::vec2 Position(glm::vec2 f) const { return rect.min + rect.size * f; }
+    glm::vec2 Uv(glm::vec2 f) const {
+        return {uv.x + (uv.z - uv.x) * f.x, uv.w + (uv.y - uv.w) * f.y};
+    }
+};
+
+}  // namespace
+
+void Image::Awake() {
+    Graphic::Awake();
+    ResolveSprite();
+}
+
+void Image::Fields(FieldVisitor& f) {
+    Graphic::Fields(f);
+    f.Optional("sprite", spriteName_);
+    detail::OptionalEnum(f, *this, "type", type_, Type::Filled, Type::Simple);
+    detail::OptionalEnum(f, *this, "fillMethod", fillMethod_, FillMethod::Radial360,
+                         FillMethod::Radial360);
+    detail::OptionalEnum(f, *this, "fillOrigin", fillOrigin_, FillOrigin::Left, FillOrigin::Bottom);
+    f.Optional("fillClockwise", fillClockwise_);
+    f.Optional("fillAmount", fillAmount_);
+    if (f.IsReading()) fillAmount_ = Clamp01(fillAmount_);
+}
+
+void Image::ResolveSprite() {
+    if (spriteName_.name.empty()) {
+        sprite_.reset();
+        return;
+    }
+    sprite_ = UiSprites::Find(spriteName_.name);
+    if (!sprite_) {
+        LogError("Image %s: no sprite \"%s\" (field sprite); drawing plain colour",
+                 gameObject->Path().c_str(), spriteName_.name.c_str());
+    }
+}
+
+void Image::SetSprite(const std::string& name) {
+    spriteName_.name = name;
+    ResolveSprite();
+}
+
+void Image::SetSprite(std::shared_ptr<UiSprite> sprite) {
+    spriteName_.name.clear();
+    sprite_ = std::move(sprite);
+}
+
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = Clamp01(amount);
+}
+
+void Image::Populate(UiDrawList& list, const UiDrawContext& context) {
+    UiMeshWriter writer(list, LocalToScreen(transform->LocalToWorldMatrix(), context.screenHeight),
+                        VertexColor());
+    writer.SetTexture(sprite_ && sprite_->texture ? sprite_->texture.get() : nullptr);
+    const UiRect rect = Rect()->Rect();
+    const glm::vec4 uv = sprite_ ? sprite_->uv : glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    switch (type_) {
+        case Type::Simple:
+            writer.AddQuad(rect.min, rect.Max(), {uv.x, uv.y}, {uv.z, uv.w});
+            break;
+        case Type::Sliced:
+            PopulateSliced(writer);
+            break;
+        case Type::Filled:
+            if (fillMethod_ == FillMethod::Horizontal)
+                PopulateHorizontal(writer);
+            else
+                PopulateRadial(writer);
+            break;
+    }
+}
+
+void Image::PopulateSliced(UiMeshWriter& writer) {
+    const UiRect rect = Rect()->Rect();
+    if (!sprite_ || sprite_->size.x <= 0.0f || sprite_->size.y <= 0.0f) {
+        writer.AddQuad(rect.min, rect.Max(), {0.0f, 0.0f}, {1.0f, 1.0f});
+        return;
+    }
+    const glm::vec4 border = glm::max(sprite_->border, glm::vec4(0.0f));  // l, b, r, t
+    const glm::vec4 uv = sprite_->uv;
+    // Borders shrink together when the rectangle is smaller than they are.
+    const float fitX = border.x + border.z > rect.size.x && border.x + border.z > 0.0f
+                           ? rect.size.x / (border.x + border.z)
+                           : 1.0f;
+    const float fitY = border.y + border.w > rect.size.y && border.y + border.w > 0.0f
+                           ? rect.size.y / (border.y + border.w)
+                           : 1.0f;
+    const float xs[4] = {rect.min.x, rect.min.x + border.x * fitX, rect.Max().x - border.z * fitX,
+                         rect.Max().x};
+    const float ys[4] = {rect.min.y, rect.min.y + border.y * fitY, rect.Max().y - border.w * fitY,
+                         rect.Max().y};
+    const float du = (uv.z - uv.x) / sprite_->size.x, dv = (uv.w - uv.y) / sprite_->size.y;
+    const float us[4] = {uv.x, uv.x + border.x * du, uv.z - border.z * du, uv.z};
+    // v runs downwards: the bottom row of the rectangle is the bottom of the sprite.
+    const float vs[4] = {uv.w, uv.w - border.y * dv, uv.y + border.w * dv, uv.y};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            writer.AddQuad({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]},
+                           {us[column], vs[row + 1]}, {us[column + 1], vs[row]});
+        }
+    }
+}
+
+void Image::PopulateHorizontal(UiMeshWriter& writer) {
+    if (fillAmount_ <= 0.0f) return;
+    const Mapping map{Rect()->Rect(), sprite_ ? sprite_->uv : glm::vec4(0, 0, 1, 1)};
+    const bool fromRight = fillOrigin_ == FillOrigin::Right;
+    const float from = fromRight ? 1.0f - fillAmount_ : 0.0f;
+    const float to = fromRight ? 1.0f : fillAmount_;
+    writer.AddQuad(map.Position({from, 0.0f}), map.Position({to, 1.0f}), map.Uv({from, 1.0f}),
+                   map.Uv({to, 0.0f}));
+}
+
+void Image::PopulateRadial(UiMeshWriter& writer) {
+    if (fillAmount_ <= 0.0f) return;
+    const Mapping map{Rect()->Rect(), sprite_ ? sprite_->uv : glm::vec4(0, 0, 1, 1)};
+    // Angles are taken on the rectangle squashed to a square, so a quarter fill is always one
+    // quadrant; 0 points right, angles grow anticlockwise.
+    const float tau = glm::two_pi<float>();
+    float start = 0.0f;
+    switch (fillOrigin_) {
+        case FillOrigin::Bottom:
+            start = -0.25f * tau;
+            break;
+        case FillOrigin::Right:
+            start = 0.0f;
+            break;
+        case FillOrigin::Top:
+            start = 0.25f * tau;
+            break;
+        case FillOrigin::Left:
+            start = 0.5f * tau;
+            break;
+    }
+    const float sweep = fillAmount_ * tau * (fillClockwise_ ? -1.0f : 1.0f);
+    auto edgePoint = [](float angle) {
+        const glm::vec2 d(std::cos(angle), std::sin(angle));
+        const float reach = std::max(std::abs(d.x), std::abs(d.y));
+        return glm::vec2(0.5f) + 0.5f * d / reach;  // fractions of the rectangle
+    };
+    auto vertex = [&](glm::vec2 f) { return writer.AddVertex(map.Position(f), map.Uv(f)); };
+
+    const int centre = vertex({0.5f, 0.5f});
+    int previous = vertex(edgePoint(start));
+    // The corners the sweep passes, then its end: a fan of at most five triangles.
+    const float eighth = tau / 8.0f;
+    const float direction = fillClockwise_ ? -1.0f : 1.0f;
+    // The first corner angle strictly beyond the start, in the sweep's direction.
+    float corner = direction > 0.0f
+                       ? (std::floor((start - eighth) / (2 * eighth)) + 1) * 2 * eighth + eighth
+                       : (std::ceil((start - eighth) / (2 * eighth)) - 1) * 2 * eighth + eighth;
+    const float end = start + sweep;
+    while (direction > 0.0f ? corner < end : corner > end) {
+        const int next = vertex(edgePoint(corner));
+        writer.AddTriangle(centre, previous, next);
+        previous = next;
+        corner += direction * 2 * eighth;
+    }
+    const int last = vertex(edgePoint(end));
+    writer.AddTriangle(centre, previous, last);
+}
+
+}  // namespace engine
