@@ -16,6 +16,7 @@
 #include "game/data/PlayerDataFormat.h"
 #include "game/data/PlayerDataStore.h"
 #include "interop/TempFolder.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -30,19 +31,7 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
                static_cast<std::streamsize>(bytes.size()));
 }
 
-// Collects log lines for the life of the object.
-class LogCapture {
-public:
-    LogCapture() {
-        previous = engine::SetLogSink(
-            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::SetLogSink(previous); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous;
-};
+using testsupport::LogCapture;
 
 const SkinData AUTHORED{0, std::string("FrogSkin_0"), true};
 

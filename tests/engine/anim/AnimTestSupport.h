@@ -11,6 +11,7 @@
 #include "../core/Probe.h"
 #include "engine/anim/Anim.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace animtest {
 
@@ -25,25 +26,7 @@ public:
     engine::AnimationModule module;
 };
 
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::SetLogSink(
-            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::SetLogSink(previous_); }
-    // How many lines contain `text`.
-    int Count(const std::string& text) const {
-        int count = 0;
-        for (const auto& line : lines)
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 inline std::shared_ptr<engine::AnimationClip> Clip(const std::string& json,
                                                    const std::string& name = "clip") {

@@ -13,32 +13,17 @@
 #include "engine/assets/Archive.h"
 #include "engine/assets/ArchiveWriter.h"
 #include "engine/core/Log.h"
+#include "tests/support/Files.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Collects log lines for the lifetime of the object.
-class LogCapture {
-public:
-    LogCapture()
-        : previous(engine::SetLogSink(
-              [this](engine::LogLevel, const std::string& line) { lines.push_back(line); })) {}
-    ~LogCapture() { engine::SetLogSink(previous); }
-    std::vector<std::string> lines;
+using testsupport::LogCapture;
 
-private:
-    engine::LogSink previous;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Overwrites a 32-bit field of the first entry in both its local header and its central
 // directory record, the way a damaged or hostile archive would carry it.

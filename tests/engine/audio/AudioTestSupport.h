@@ -10,20 +10,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace audiotest {
 
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(engine::SetLogSink(
-              [this](engine::LogLevel, const std::string& line) { lines.push_back(line); })) {}
-    ~LogCapture() { engine::SetLogSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 // WAV format tags.
 inline constexpr std::uint16_t WAVE_PCM = 1;

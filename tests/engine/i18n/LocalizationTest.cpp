@@ -11,6 +11,7 @@
 #include "engine/i18n/I18n.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::Localization;
@@ -18,17 +19,7 @@ using engine::LocalizationTable;
 
 namespace {
 
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(engine::SetLogSink(
-              [this](engine::LogLevel, const std::string& line) { lines.push_back(line); })) {}
-    ~LogCapture() { engine::SetLogSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 const char* const HEADER =
     "Term,ENGLISH,KOREAN,JAPANESE,S_CHINESE,T_CHINESE,FRENCH,SPANISH,PORTUGUESE,GERMAN,ITALIAN,"

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
+#include "tests/support/LogCapture.h"
 
 namespace physicstest {
 
@@ -52,25 +53,9 @@ public:
     }
 };
 
-// Captures warnings and errors while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::SetLogSink([this](engine::LogLevel level, const std::string& line) {
-            if (level != engine::LogLevel::Info) lines.push_back(line);
-        });
-    }
-    ~LogCapture() { engine::SetLogSink(previous_); }
-    std::string Joined() const {
-        std::string out;
-        for (const auto& l : lines)
-            out += l + "\n";
-        return out;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
+// Warnings and errors only.
+struct LogCapture : testsupport::LogCapture {
+    LogCapture() : testsupport::LogCapture(engine::LogLevel::Warning) {}
 };
 
 inline engine::Physics2D::Settings Gravity(glm::vec2 gravity) {

@@ -11,31 +11,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/Files.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class LogCapture {
-public:
-    LogCapture()
-        : previous(engine::SetLogSink(
-              [this](engine::LogLevel, const std::string& line) { lines.push_back(line); })) {}
-    ~LogCapture() { engine::SetLogSink(previous); }
-    std::vector<std::string> lines;
+using testsupport::LogCapture;
 
-private:
-    engine::LogSink previous;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 std::vector<std::string> FolderListing(const fs::path& folder) {
     std::vector<std::string> names;

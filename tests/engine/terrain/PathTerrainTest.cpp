@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/terrain/Terrain.h"
+#include "tests/support/LogCapture.h"
 
 using engine::GameObject;
 using engine::PathTerrain;
@@ -19,24 +20,7 @@ namespace {
 
 using Path = std::vector<glm::vec2>;
 
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::SetLogSink(
-            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::SetLogSink(previous_); }
-    int Count(const std::string& text) const {
-        int count = 0;
-        for (const auto& line : lines)
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 double Cross(glm::dvec2 a, glm::dvec2 b) {
     return a.x * b.y - a.y * b.x;

@@ -13,20 +13,11 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/support/LogCapture.h"
 
 namespace uitest {
 
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(engine::SetLogSink(
-              [this](engine::LogLevel, const std::string& line) { lines.push_back(line); })) {}
-    ~LogCapture() { engine::SetLogSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 // Where a widget goes in its parent, in canvas units.
 struct Place {
