@@ -202,13 +202,7 @@ void Runtime::OnDeactivated(GameObject& object) {
 void Runtime::EnableBehaviour(Behaviour& behaviour) {
     behaviour.enabledAndActive_ = true;
     if (behaviour.started_) {
-        for (int list = 0; list < 3; ++list) {
-            if ((behaviour.callbacks_ & LIST_BITS[list]) && behaviour.listSlot_[list] < 0) {
-                behaviour.listSlot_[list] = static_cast<std::int32_t>(lists_[list].size());
-                lists_[list].push_back(&behaviour);
-                ++liveCallbacks_[list];
-            }
-        }
+        AddToLists(behaviour);
     } else if (!behaviour.pendingStart_) {
         behaviour.pendingStart_ = true;
         pendingStarts_.push_back(&behaviour);
@@ -218,30 +212,36 @@ void Runtime::EnableBehaviour(Behaviour& behaviour) {
 
 void Runtime::DisableBehaviour(Behaviour& behaviour) {
     behaviour.enabledAndActive_ = false;
+    RemoveFromLists(behaviour);
+    behaviour.OnDisable();
+}
+
+void Runtime::AddToLists(Behaviour& behaviour) {
+    for (int list = 0; list < 3; ++list) {
+        if ((behaviour.callbacks_ & LIST_BITS[list]) && behaviour.listSlot_[list] < 0) {
+            behaviour.listSlot_[list] = static_cast<std::int32_t>(lists_[list].size());
+            lists_[list].push_back(&behaviour);
+            ++liveCallbacks_[list];
+        }
+    }
+}
+
+void Runtime::RemoveFromLists(Behaviour& behaviour) {
     for (int list = 0; list < 3; ++list) {
         std::int32_t& slot = behaviour.listSlot_[list];
         if (slot >= 0) {
-            lists_[list][slot] = nullptr;
+            lists_[list][slot] = nullptr;  // compacted at the end of the frame
             slot = -1;
             --liveCallbacks_[list];
             listsDirty_ = true;
         }
     }
-    behaviour.OnDisable();
 }
 
 void Runtime::ForgetBehaviour(Behaviour& behaviour) {
     routines_.StopAll(behaviour);
     if (tearingDown_) return;  // every list goes with the runtime
-    for (int list = 0; list < 3; ++list) {
-        std::int32_t& slot = behaviour.listSlot_[list];
-        if (slot >= 0) {
-            lists_[list][slot] = nullptr;
-            slot = -1;
-            --liveCallbacks_[list];
-            listsDirty_ = true;
-        }
-    }
+    RemoveFromLists(behaviour);
     if (behaviour.pendingStart_) {
         for (auto* list : {&pendingStarts_, &startScratch_}) {
             std::replace(list->begin(), list->end(), &behaviour, static_cast<Behaviour*>(nullptr));
@@ -336,15 +336,7 @@ void Runtime::RunStarts() {
         behaviour->started_ = true;
         behaviour->Start();
         // Now it takes part in the per-frame calls (unless Start turned it off).
-        if (behaviour->enabledAndActive_) {
-            for (int list = 0; list < 3; ++list) {
-                if ((behaviour->callbacks_ & LIST_BITS[list]) && behaviour->listSlot_[list] < 0) {
-                    behaviour->listSlot_[list] = static_cast<std::int32_t>(lists_[list].size());
-                    lists_[list].push_back(behaviour);
-                    ++liveCallbacks_[list];
-                }
-            }
-        }
+        if (behaviour->enabledAndActive_) AddToLists(*behaviour);
     }
     startScratch_.clear();
 }

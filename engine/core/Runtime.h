@@ -121,6 +121,8 @@ private:
     void EnableBehaviour(Behaviour& behaviour);
     void DisableBehaviour(Behaviour& behaviour);
     void ForgetBehaviour(Behaviour& behaviour);
+    void AddToLists(Behaviour& behaviour);
+    void RemoveFromLists(Behaviour& behaviour);
     void RunCallbackList(int list);
     void RunStarts();
     void FixedSteps();
