@@ -1,0 +1,98 @@
+#pragma once
+// DrawList: one frame's drawing as every backend receives it, built the same way whatever the
+// backend: screen-space triangles in batches, screen clears and blurs. Consecutive triangles
+// with the same texture, material and blend merge into one batch, so a backend issues one draw
+// call per batch.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Blur passes beyond this are not run.
+inline constexpr int MAX_BLUR_ITERATIONS = 6;
+
+// Pixels from the top-left of the output; texture coordinates from the texture's top-left.
+// The layout is SDL_Vertex's, so the SDL backend passes these on without copying.
+struct DrawVertex {
+    float x, y;
+    std::uint8_t r, g, b, a;
+    float u, v;
+};
+
+struct DrawKey {
+    const Texture* texture = nullptr;
+    std::uint32_t material = 0;
+    BlendMode blend = BlendMode::Alpha;
+    friend bool operator==(const DrawKey&, const DrawKey&) = default;
+};
+
+struct DrawCommand {
+    enum class Type : std::uint8_t { Clear, Triangles, Blur };
+    Type type = Type::Triangles;
+    DrawKey key;
+    std::shared_ptr<const Texture> texture;  // kept alive until the frame is drawn
+    int firstVertex = 0;
+    int vertexCount = 0;
+    int firstIndex = 0;
+    int indexCount = 0;     // indices count from firstVertex
+    glm::vec4 color{0.0f};  // Clear: the colour; Blur: the dimming drawn over the result
+    int iterations = 0;     // Blur
+    float spread = 0.0f;    // Blur
+};
+
+class DrawList {
+public:
+    // Room for new triangles: write `vertexCount` vertices and `indexCount` indices, each index
+    // being baseVertex plus the vertex's place in this block. Valid until the next call.
+    struct Block {
+        DrawVertex* vertices;
+        int* indices;
+        int baseVertex;
+    };
+
+    // Starts a new frame for an output of this many pixels.
+    void Reset(glm::ivec2 outputSize);
+    glm::ivec2 OutputSize() const { return outputSize_; }
+
+    void Clear(glm::vec4 color);
+    // Blurs everything drawn so far, then dims it with `dim` (alpha-blended). Iterations are
+    // limited to 0..MAX_BLUR_ITERATIONS and the spread to 0..1.
+    void Blur(int iterations, float spread, glm::vec4 dim);
+    Block Append(const std::shared_ptr<const Texture>& texture, std::uint32_t material,
+                 BlendMode blend, int vertexCount, int indexCount);
+
+    const std::vector<DrawCommand>& Commands() const { return commands_; }
+    std::span<const DrawVertex> Vertices() const { return {vertices_.data(), vertexCount_}; }
+    std::span<const int> Indices() const { return {indices_.data(), indexCount_}; }
+
+    // Triangle batches in the list (the draw calls a backend makes).
+    int BatchCount() const { return batches_; }
+    // Blocks appended, and how many runs of equal texture-and-material keys they form in order.
+    int Submissions() const { return submissions_; }
+    int Runs() const { return runs_; }
+
+private:
+    glm::ivec2 outputSize_{0};
+    std::vector<DrawCommand> commands_;
+    // Sized to their capacity; the counts say how much of them the frame uses.
+    std::vector<DrawVertex> vertices_;
+    std::vector<int> indices_;
+    std::size_t vertexCount_ = 0;
+    std::size_t indexCount_ = 0;
+    int batches_ = 0;
+    int submissions_ = 0;
+    int runs_ = 0;
+    bool hasLastKey_ = false;
+    DrawKey lastKey_;
+};
+
+}  // namespace engine
