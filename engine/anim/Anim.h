@@ -17,7 +17,13 @@ namespace engine {
 
 class ComponentRegistry;
 
-// Registers "Animator" and "SkeletonRenderer" for scene and prefab data.
+// Registers "Animator" and "SkeletonRenderer" for scene and prefab data, and the renderer
+// properties clips animate (RegisterRenderAnimation).
 void RegisterAnimComponents(ComponentRegistry& registry);
+
+// Teaches animators the render module's properties: "color.r|g|b|a" and "sprite" (by name) on
+// SpriteRenderer, "color.r|g|b|a" on MeshRenderer, and "material.<float name>" on every
+// renderer, written to the renderer's own copy of its material. Safe to call more than once.
+void RegisterRenderAnimation();
 
 }  // namespace engine

@@ -6,6 +6,7 @@ namespace engine {
 void RegisterAnimComponents(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator");
     registry.Register<SkeletonRenderer>("SkeletonRenderer");
+    RegisterRenderAnimation();
 }
 
 }  // namespace engine

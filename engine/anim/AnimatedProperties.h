@@ -4,7 +4,7 @@
 // by asking the target object's components, in order, for the first registration that knows
 // the property. The transform ("position", "euler", "scale", "active") and the skeleton
 // renderer ("bone", "slot", "color") are registered from the start; renderers of other modules
-// register theirs, for example:
+// register theirs (RegisterRenderAnimation does the render module's), for example:
 //
 //   AnimatedProperties::RegisterColor<SpriteRenderer>("color", GetColor, SetColor);
 //   AnimatedProperties::RegisterText<SpriteRenderer>("sprite", GetSpriteName, SetSpriteName);

@@ -6,6 +6,9 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/RenderModule.h"
 
 namespace engine {
 namespace {
@@ -52,10 +55,10 @@ std::size_t SkeletonMesh::TriangleCount() const {
 }
 
 void SkeletonRenderer::Fields(FieldVisitor& fields) {
+    Renderer::Fields(fields);  // sortingOrder, materials
     fields.Field("skeleton", skeleton);
     fields.Optional("skin", initialSkin);
     fields.Optional("color", color);
-    fields.Optional("sortingOrder", sortingOrder);
 }
 
 void SkeletonRenderer::Awake() {
@@ -214,6 +217,46 @@ const SkeletonMesh& SkeletonRenderer::BuildMesh() {
             batch->indices.push_back(first + index);
     }
     return mesh_;
+}
+
+Bounds SkeletonRenderer::GetBounds() const {
+    // The bounds need this frame's pose, and working it out may first load the data. Renderers
+    // are never const objects (the registry makes them), so building here is sound.
+    const SkeletonMesh& mesh = const_cast<SkeletonRenderer*>(this)->BuildMesh();
+    Bounds local;
+    for (const SkeletonBatch& batch : mesh.Batches())
+        for (const SkeletonVertex& vertex : batch.vertices)
+            local.Encapsulate(glm::vec3(vertex.position, 0.0f));
+    if (local.IsEmpty()) return local;
+    return TransformBounds(transform->LocalToWorldMatrix(), local);
+}
+
+void SkeletonRenderer::Draw(DrawContext& context) {
+    RenderModule* module = RenderModule::Current();
+    if (!module) return;
+    const SkeletonMesh& mesh = BuildMesh();
+    const std::shared_ptr<Material> material = SharedMaterial();
+    const glm::mat4& toWorld = transform->LocalToWorldMatrix();
+    for (const SkeletonBatch& batch : mesh.Batches()) {
+        // A missing image comes back as the library's placeholder, reported once.
+        const std::shared_ptr<const Sprite> sprite = module->Sprites().Get(batch.image);
+        drawPositions_.clear();
+        drawUvs_.clear();
+        drawColors_.clear();
+        drawIndices_.clear();
+        for (const SkeletonVertex& vertex : batch.vertices) {
+            drawPositions_.emplace_back(vertex.position, 0.0f);
+            // Skeleton uvs count v from the image's top; the render module counts it from the
+            // bottom.
+            drawUvs_.emplace_back(vertex.uv.x, 1.0f - vertex.uv.y);
+            drawColors_.push_back(vertex.color);
+        }
+        for (const std::uint32_t index : batch.indices)
+            drawIndices_.push_back(static_cast<int>(index));
+        // The tint is already in the vertex colours.
+        context.Triangles(*material, DrawImage::Of(sprite.get()), toWorld, glm::vec4(1.0f),
+                          drawPositions_, drawUvs_, drawColors_, drawIndices_);
+    }
 }
 
 void SkeletonRenderer::RegisterAnimatedProperties() {

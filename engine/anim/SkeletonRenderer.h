@@ -1,8 +1,10 @@
 #pragma once
 // SkeletonRenderer: shows one SkeletonData on its object. It keeps the live pose (bones and
 // slots, which clips animate through the Animator on the same or a parent object), the current
-// skin and a tint, and turns them into triangles for the render module: BuildMesh gives one
-// batch of vertices and indices per run of slots that share an image, in draw order.
+// skin and a tint, and turns them into triangles: BuildMesh gives one batch of vertices and
+// indices per run of slots that share an image, in draw order. As a renderer it draws those
+// batches each frame with the sprites of the same names from the render module's library, in
+// its sorting order and with its material (slot 0).
 //
 // Clip properties on the renderer's object:
 //   bone.<bone>.x|y|rotation|scaleX|scaleY   the bone's local pose
@@ -22,8 +24,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/anim/SkeletonData.h"
-#include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -51,7 +53,7 @@ private:
     std::size_t count_ = 0;
 };
 
-class SkeletonRenderer : public Behaviour {
+class SkeletonRenderer : public Renderer {
 public:
     // The live local pose of one bone (starts as the setup pose).
     struct Bone {
@@ -66,7 +68,7 @@ public:
     AssetName skeleton;       // skeleton data, from the AnimationLibrary
     std::string initialSkin;  // skin worn from the start ("skin"); empty = default skin only
     glm::vec4 color{1.0f};    // tint of the whole figure
-    int sortingOrder = 0;
+    // sortingOrder and materials come from Renderer.
 
     // Replaces the data (instead of the `skeleton` asset) and puts everything in setup pose.
     void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
@@ -101,6 +103,10 @@ public:
     // until the next call.
     const SkeletonMesh& BuildMesh();
 
+    // The box round the figure in this frame's pose (building its mesh).
+    Bounds GetBounds() const override;
+    void Draw(DrawContext& context) override;
+
     void Awake() override;
     void Fields(FieldVisitor& fields) override;
 
@@ -120,6 +126,12 @@ private:
     std::vector<Slot> slots_;
     std::vector<glm::mat3> world_;
     SkeletonMesh mesh_;
+
+    // One batch in the render module's form, kept between frames so drawing does not allocate.
+    std::vector<glm::vec3> drawPositions_;
+    std::vector<glm::vec2> drawUvs_;
+    std::vector<glm::vec4> drawColors_;
+    std::vector<int> drawIndices_;
 };
 
 }  // namespace engine

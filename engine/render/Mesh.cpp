@@ -53,7 +53,7 @@ Bounds Mesh::LocalBounds() const {
 }
 
 Mesh::SubMesh Mesh::GetSubMesh(int index) const {
-    if (subMeshes.empty()) return {0, static_cast<int>(indices.size()), nullptr};
+    if (subMeshes.empty()) return {0, static_cast<int>(indices.size()), nullptr, nullptr};
     if (index < 0 || index >= static_cast<int>(subMeshes.size())) return {};
     return subMeshes[static_cast<std::size_t>(index)];
 }

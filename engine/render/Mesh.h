@@ -5,8 +5,9 @@
 // image the draw uses: 0..1 spans it, values beyond repeat it.
 //
 // Sub-meshes split the indices into ranges drawn one after the other, each with the renderer's
-// material of the same index (the last one when there are fewer) and, if set, its own texture
-// in place of the material's image (0..1 then spans the whole texture).
+// material of the same index (the last one when there are fewer) and, if set, its own image in
+// place of the material's: a sprite (0..1 then spans the sprite's part of its texture) or else
+// a texture (0..1 spans the whole texture).
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/Bounds.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -27,6 +29,7 @@ public:
         int indexStart = 0;
         int indexCount = 0;
         std::shared_ptr<const Texture> texture;
+        std::shared_ptr<const Sprite> sprite;  // wins over `texture`
     };
 
     std::vector<glm::vec3> positions;

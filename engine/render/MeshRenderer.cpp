@@ -33,8 +33,9 @@ void MeshRenderer::Draw(DrawContext& context) {
         const Mesh::SubMesh sub = mesh->GetSubMesh(i);
         if (sub.indexCount <= 0) continue;
         const std::shared_ptr<Material> material = SharedMaterialAt(i);
-        const DrawImage image =
-            sub.texture ? DrawImage::Of(sub.texture) : DrawImage::Of(material->sprite.get());
+        const DrawImage image = sub.sprite    ? DrawImage::Of(sub.sprite.get())
+                                : sub.texture ? DrawImage::Of(sub.texture)
+                                              : DrawImage::Of(material->sprite.get());
         context.Triangles(*material, image, toWorld, color, mesh->positions, mesh->uvs,
                           mesh->colors,
                           std::span<const int>(mesh->indices)

@@ -9,6 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModule.h"
 #include "engine/terrain/Triangulation.h"
 
 namespace engine {
@@ -52,6 +56,39 @@ void Orient(TerrainMesh& mesh, bool mirrored) {
             TriangleTurn(mesh.positions, mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]);
         if ((turn < 0) != mirrored) std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
     }
+}
+
+// The sprite a terrain part is drawn with; none for a plain colour or without a render module
+// (nothing draws then anyway).
+std::shared_ptr<const Sprite> PartSprite(const std::string& image) {
+    if (image.empty()) return nullptr;
+    RenderModule* module = RenderModule::Current();
+    return module ? module->Sprites().Get(image) : nullptr;
+}
+
+// Appends one part as a sub-mesh. Terrain uvs count v downwards (from the image's top); the
+// render module counts it upwards.
+void AppendPart(Mesh& mesh, const TerrainMesh& part) {
+    const int base = static_cast<int>(mesh.positions.size());
+    const int indexStart = static_cast<int>(mesh.indices.size());
+    for (std::size_t i = 0; i < part.positions.size(); ++i) {
+        mesh.positions.emplace_back(part.positions[i], 0.0f);
+        const glm::vec2 uv = i < part.uvs.size() ? part.uvs[i] : glm::vec2(0.0f);
+        mesh.uvs.emplace_back(uv.x, 1.0f - uv.y);
+        mesh.colors.push_back(part.color);
+    }
+    for (const std::uint32_t index : part.indices)
+        mesh.indices.push_back(base + static_cast<int>(index));
+    mesh.subMeshes.push_back(
+        {indexStart, static_cast<int>(part.indices.size()), nullptr, PartSprite(part.image)});
+}
+
+// Each setter rebuilds the shape at once, so the order keeps every step valid: a loop gets
+// its (three or more) points first, an open chain loses its loop first.
+void SetChain(EdgeCollider2D& edge, const std::vector<glm::vec2>& chain, bool loop) {
+    if (!loop) edge.SetLoop(false);
+    edge.SetPoints(chain);
+    if (loop) edge.SetLoop(true);
 }
 
 }  // namespace
@@ -111,6 +148,12 @@ void PathTerrain::Build(bool fullBuild) {
     built_ = true;
     builtSignature_ = signature;
     ++version_;
+    MakeData(mirrored);
+    ApplyToRenderer();
+    ApplyToCollider();
+}
+
+void PathTerrain::MakeData(bool mirrored) {
     fillMesh_.Clear();
     edgeMesh_.Clear();
     collider_.Clear();
@@ -245,6 +288,56 @@ void PathTerrain::BuildEdge(const std::vector<glm::vec2>& path, bool isClosed, b
                                  {outer, inner, inner + 2, outer, inner + 2, outer + 2});
     }
     Orient(edgeMesh_, mirrored);
+}
+
+void PathTerrain::ApplyToRenderer() {
+    if (!gameObject) return;
+    auto* renderer = gameObject->GetComponent<MeshRenderer>();
+    if (!renderer) {
+        if (fillMesh_.Empty() && edgeMesh_.Empty()) return;
+        renderer = gameObject->AddComponent<MeshRenderer>();
+    }
+    // A mesh shared with other renderers is theirs too: this terrain gets a mesh of its own.
+    if (!renderer->mesh || renderer->mesh.use_count() > 1)
+        renderer->mesh = std::make_shared<Mesh>();
+    Mesh& mesh = *renderer->mesh;
+    mesh.Clear();
+    // The fill is always sub-mesh 0 and the edge sub-mesh 1, so material slots keep their
+    // meaning when one of them is empty.
+    AppendPart(mesh, fillMesh_);
+    AppendPart(mesh, edgeMesh_);
+    renderer->sortingOrder = sortingOrder;
+}
+
+void PathTerrain::ApplyToCollider() {
+    if (!gameObject || collider == TerrainColliderMode::None) return;
+    auto* polygon = gameObject->GetComponent<PolygonCollider2D>();
+    auto* edge = gameObject->GetComponent<EdgeCollider2D>();
+    if (!polygon && !edge) return;
+    if (collider_.Empty()) {
+        // Nothing was built (already reported): a stale or default shape must not collide.
+        if (polygon) polygon->SetPaths({});
+        if (edge) edge->SetPoints({});
+        return;
+    }
+    if (!collider_.isEdge) {
+        if (polygon)
+            polygon->SetPoints(collider_.points);
+        else
+            SetChain(*edge, collider_.points, true);  // the outline as a closed chain
+        return;
+    }
+    if (edge) {
+        SetChain(*edge, collider_.points, collider_.isClosed);
+    } else if (collider_.isClosed) {
+        polygon->SetPoints(collider_.points);  // a closed chain encloses the same area
+    } else {
+        LogWarning(
+            "%s: PathTerrain: an open path cannot fill the PolygonCollider2D; it gets no shape "
+            "(use an EdgeCollider2D)",
+            gameObject->Path().c_str());
+        polygon->SetPaths({});
+    }
 }
 
 }  // namespace engine

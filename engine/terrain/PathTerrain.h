@@ -73,6 +73,13 @@ public:
 
     // Rebuilds the fill, the edge and the collider. Without fullBuild nothing is done when
     // neither the fields nor the mirroring changed since the last build.
+    //
+    // The result goes to the object's components: the MeshRenderer (added when the terrain has
+    // something to draw and the object has none) gets sub-mesh 0 for the fill and sub-mesh 1
+    // for the edge, each with its image from the render module's library, and this terrain's
+    // sorting order; a PolygonCollider2D or EdgeCollider2D on the object gets the collider
+    // outline (left alone when `collider` is None). All of it stays in local space: the
+    // renderer and the collider follow the transform, mirroring included.
     void Build(bool fullBuild);
 
     const TerrainMesh& FillMesh() const { return fillMesh_; }
@@ -85,6 +92,9 @@ public:
 
 private:
     std::uint64_t Signature(bool mirrored) const;
+    void MakeData(bool mirrored);
+    void ApplyToRenderer();
+    void ApplyToCollider();
     void BuildEdge(const std::vector<glm::vec2>& path, bool isClosed, bool mirrored);
 
     TerrainMesh fillMesh_;

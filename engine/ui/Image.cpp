@@ -42,7 +42,8 @@ void Image::Awake() {
 void Image::Fields(FieldVisitor& f) {
     Graphic::Fields(f);
     f.Optional("sprite", spriteName_);
-    detail::OptionalEnum(f, *this, "type", type_, Type::Filled, Type::Simple);
+    // "type" names the component in data, so the image kind is "imageType".
+    detail::OptionalEnum(f, *this, "imageType", type_, Type::Filled, Type::Simple);
     detail::OptionalEnum(f, *this, "fillMethod", fillMethod_, FillMethod::Radial360,
                          FillMethod::Radial360);
     detail::OptionalEnum(f, *this, "fillOrigin", fillOrigin_, FillOrigin::Left, FillOrigin::Bottom);

@@ -228,7 +228,7 @@ TEST(InterfaceData, NumbersOutsideAnEnumerationFallBackToTheDefaultAndSaySo) {
     auto* text = ui.Node("Caption", nullptr, Place::Centered({0, 0}, {100, 100}))
                      ->AddComponent<engine::Text>();
     uitest::LogCapture log;
-    NumberReader imageData({{"type", 7}, {"fillMethod", -1}, {"fillOrigin", 2}});
+    NumberReader imageData({{"imageType", 7}, {"fillMethod", -1}, {"fillOrigin", 2}});
     image->Fields(imageData);
     NumberReader textData({{"alignment", 9}, {"fontSize", 30}});
     text->Fields(textData);
@@ -239,7 +239,7 @@ TEST(InterfaceData, NumbersOutsideAnEnumerationFallBackToTheDefaultAndSaySo) {
     EXPECT_EQ(text->FontSize(), 30);
     ASSERT_EQ(log.lines.size(), 3u);
     EXPECT_NE(log.lines[0].find("Canvas/Ring"), std::string::npos);
-    EXPECT_NE(log.lines[0].find("type"), std::string::npos);
+    EXPECT_NE(log.lines[0].find("imageType"), std::string::npos);
     EXPECT_NE(log.lines[2].find("alignment"), std::string::npos);
     ui.Frame();  // and it draws
 }
