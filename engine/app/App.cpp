@@ -6,11 +6,9 @@
 #include <csignal>
 #include <exception>
 
-#include "engine/app/DebugBox.h"
-#include "engine/app/DebugDrawer.h"
+#include "engine/app/EngineModules.h"
 #include "engine/app/StateLog.h"
 #include "engine/app/TestScene.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -18,12 +16,12 @@
 #include "engine/input/SdlInput.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
 
-// The pond at night, behind everything the debug drawer shows.
-constexpr Uint8 CLEAR_R = 16, CLEAR_G = 30, CLEAR_B = 44;
 // While the app is in the background it checks for events this often (milliseconds).
 constexpr Uint32 BACKGROUND_WAIT_MS = 100;
 
@@ -112,10 +110,6 @@ bool App::Prepare() {
     StateLog::Clear();
     StateLog::SetPrinting(options_.stateLog);
     if (options_.seed) Random::Seed(*options_.seed);
-    if (!options_.screenshot.empty()) {
-        LogWarning("--screenshot is not active yet: no image is written to %s",
-                   options_.screenshot.c_str());
-    }
     if (options_.autoplay) LogWarning("--autoplay is not active yet: nothing plays by itself");
 
     // SetDataFolder and SetAssetsFolder log what is wrong.
@@ -162,11 +156,19 @@ bool App::Prepare() {
     }
 
     runtime_ = std::make_unique<Runtime>();
-    RegisterAppComponents(ComponentRegistry::Global());
-    if (renderer_) {
-        debugDrawer_ = std::make_unique<DebugDrawer>(renderer_);
-        runtime_->AddModule(*debugDrawer_);
+    EngineModules::Setup setup;
+    setup.renderer = renderer_;
+    setup.screenSize = {screenWidth_, screenHeight_};
+    // Headless screenshots draw every frame into memory; a window's last frame is drawn again.
+    setup.offscreen = options_.headless && !options_.screenshot.empty();
+    setup.assetsFolder = AssetsFolder();
+    if (setup.offscreen && (screenWidth_ > MAX_IMAGE_SIDE || screenHeight_ > MAX_IMAGE_SIDE)) {
+        LogError("--screenshot takes images up to %d pixels a side, not a %dx%d --screen",
+                 MAX_IMAGE_SIDE, screenWidth_, screenHeight_);
+        return fail();
     }
+    modules_ = EngineModules::Create(*runtime_, setup);
+    if (!modules_) return fail();  // the reason is logged
     Input::Reset();
     Handlers().Install();
 
@@ -213,7 +215,7 @@ void App::SetScreenSize(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;
     Input::SetScreenSize(width, height);
-    DebugView::SetScreenSize(width, height);
+    Canvas::SetScreenSize(width, height);
 }
 
 void App::RefreshOutputSize() {
@@ -312,13 +314,11 @@ void App::Loop() {
                                              ticksPerSecond);
             }
             lastFrame = frameStart;
-            SDL_SetRenderDrawColor(renderer_, CLEAR_R, CLEAR_G, CLEAR_B, 255);
-            SDL_RenderClear(renderer_);
         }
+        // The render module draws and presents during the frame.
         runtime_->Frame(elapsed);
         ++framesRun_;
         if (window_) {
-            SDL_RenderPresent(renderer_);
             // Vsync paces most screens; this holds --fps where it does not (virtual screens).
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
@@ -338,8 +338,11 @@ void App::Shutdown() {
     }
     quitCallbacks_.clear();
     if (settingsOpen_ && !SettingsStore::Main().Save()) exitCode_ = EXIT_CANNOT_RUN;
+    if (modules_ && !options_.screenshot.empty() && !modules_->SaveScreenshot(options_.screenshot))
+        exitCode_ = EXIT_CANNOT_RUN;
+    // The modules before the runtime they serve, and before the renderer they draw with.
+    modules_.reset();
     runtime_.reset();
-    debugDrawer_.reset();
     sdlInput_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -4,11 +4,16 @@
 // the way out. One frame:
 //
 //   pump platform events (window close, background and foreground, focus, resize, input)
-//   -> Input::BeginFrame(this frame's events) -> runtime.Frame(elapsed) -> present
+//   -> Input::BeginFrame(this frame's events) -> runtime.Frame(elapsed)
+//
+// The engine's modules (EngineModules) join the runtime as soon as it exists; the render module
+// draws and presents each frame. With --screenshot the last frame is written as a PNG at
+// shutdown.
 //
 // Every way out (the window closed, Ctrl+C or SIGTERM, --frames reached, RequestQuit) ends in
 // the same shutdown: every behaviour's OnApplicationQuit, then every quit callback in the order
-// added, then the settings store is saved, the runtime destroyed and SDL shut down.
+// added, then the settings store is saved, the screenshot written, the modules and the runtime
+// destroyed and SDL shut down.
 //
 // What runs is chosen in one place: the game's setup hook when one is set, the built-in test
 // scene otherwise.
@@ -27,7 +32,7 @@ union SDL_Event;
 
 namespace engine {
 
-class DebugDrawer;
+class EngineModules;
 class ScriptedInput;
 class SdlInput;
 struct InputEvent;
@@ -67,8 +72,9 @@ public:
     int Run();
 
     const CommandLine& Options() const { return options_; }
-    // The runtime of the run; valid from the setup hook until shutdown.
+    // The runtime of the run and its engine modules; valid from the setup hook until shutdown.
     Runtime& GetRuntime() { return *runtime_; }
+    EngineModules& Modules() { return *modules_; }
     // Frames run so far.
     int FramesRun() const { return framesRun_; }
     // The screen in pixels: the window's output size, or the headless --screen.
@@ -96,7 +102,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<ScriptedInput> script_;
     std::unique_ptr<SdlInput> sdlInput_;
-    std::unique_ptr<DebugDrawer> debugDrawer_;
+    std::unique_ptr<EngineModules> modules_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool sdlStarted_ = false;

@@ -102,7 +102,8 @@ const std::vector<Option>& Options() {
          "key NAME (F = frame from 1, X Y = pixels from the top left, # comments)",
          [](CommandLine& o, std::string_view v) { return SetText(o.script, v, "a file name"); }},
         {"--screenshot", "FILE",
-         "save the last frame as a PNG image (not active yet: it arrives with the renderer)",
+         "save the last frame as a PNG image in FILE when the run ends (a headless run draws "
+         "its frames in memory for it)",
          [](CommandLine& o, std::string_view v) {
              return SetText(o.screenshot, v, "a file name");
          }},

@@ -1,44 +1,40 @@
 #include "engine/app/DebugBox.h"
 
-#include <algorithm>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DrawContext.h"
 
 namespace engine {
-namespace {
 
-// Until the app says otherwise: the headless default screen.
-glm::vec2 screenSize{1080.0f, 1920.0f};
+void DebugBox::Corners(glm::vec3 (&corners)[4]) const {
+    const glm::vec2 half = size * 0.5f;
+    corners[0] = {-half.x, -half.y, 0.0f};
+    corners[1] = {half.x, -half.y, 0.0f};
+    corners[2] = {half.x, half.y, 0.0f};
+    corners[3] = {-half.x, half.y, 0.0f};
+}
 
-}  // namespace
+Bounds DebugBox::GetBounds() const {
+    glm::vec3 corners[4];
+    Corners(corners);
+    return TransformBounds(transform->LocalToWorldMatrix(),
+                           Bounds::FromMinMax(corners[0], corners[2]));
+}
+
+void DebugBox::Draw(DrawContext& context) {
+    glm::vec3 corners[4];
+    Corners(corners);
+    static const glm::vec2 UVS[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    // Through the object's whole transform: its rotation, scale and parents.
+    context.Quad(*SharedMaterial(), DrawImage{}, transform->LocalToWorldMatrix(), corners, UVS,
+                 color);
+}
 
 void DebugBox::Fields(FieldVisitor& fields) {
+    Renderer::Fields(fields);
     fields.Field("size", size);
     fields.Optional("color", color);
-}
-
-void DebugView::SetScreenSize(int width, int height) {
-    // A minimised window reports 0 x 0; keep a 1-pixel screen rather than divide by zero.
-    screenSize = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
-}
-
-glm::vec2 DebugView::ScreenSize() {
-    return screenSize;
-}
-
-float DebugView::PixelsPerUnit() {
-    return screenSize.y / (2.0f * HALF_HEIGHT);
-}
-
-glm::vec2 DebugView::ScreenToWorld(glm::vec3 screen) {
-    const float ppu = PixelsPerUnit();
-    return {(screen.x - screenSize.x * 0.5f) / ppu, (screen.y - screenSize.y * 0.5f) / ppu};
-}
-
-glm::vec2 DebugView::WorldToPixel(glm::vec3 world) {
-    const float ppu = PixelsPerUnit();
-    return {screenSize.x * 0.5f + world.x * ppu, screenSize.y * 0.5f - world.y * ppu};
 }
 
 void RegisterAppComponents(ComponentRegistry& registry) {

@@ -2,16 +2,21 @@
 # Runs the game binary once and checks how it ended:
 #
 #   check.sh [--rc N] [--stdout-line REGEX]... [--stdout-all REGEX] [--stdout-empty]
-#            [--stderr-lines N] [--stderr-line REGEX]... [--setting KEY=VALUE]...
-#            [--file NAME=TEXT]... [--signal SIG:SECONDS] -- BINARY ARGS...
+#            [--stderr-lines N] [--stderr-line REGEX]... [--stderr-allow REGEX]
+#            [--setting KEY=VALUE]... [--image FILE=WxH]... [--file NAME=TEXT]...
+#            [--signal SIG:SECONDS] -- BINARY ARGS...
 #
 #   --rc N               the exit code (default 0)
 #   --stdout-line REGEX  some line of standard output matches (grep -E, whole line)
 #   --stdout-all REGEX   every line of standard output matches
 #   --stdout-empty       nothing on standard output
-#   --stderr-lines N     standard error has exactly N lines
+#   --stderr-lines N     standard error has exactly N lines, not counting allowed ones
 #   --stderr-line REGEX  some line of standard error matches
+#   --stderr-allow REGEX lines of standard error that --stderr-lines does not count (notes
+#                        about content this build lacks)
 #   --setting KEY=VALUE  after the run, the settings file of the data folder holds the line
+#   --image FILE=WxH     after the run, FILE is a PNG of W x H pixels showing more than one
+#                        colour (checked by $LILY_IMAGE_CHECK)
 #   --file NAME=TEXT     before the run, write TEXT (printf escapes) to NAME in the work folder
 #   --signal SIG:SECONDS send signal SIG to the binary after SECONDS (as Ctrl+C or a shutdown do)
 #
@@ -19,8 +24,8 @@
 set -uo pipefail
 
 rc=0
-stdout_lines=() stderr_lines=() settings=() files=()
-stdout_all="" stdout_empty=0 stderr_count="" signal=""
+stdout_lines=() stderr_lines=() settings=() files=() images=()
+stdout_all="" stdout_empty=0 stderr_count="" stderr_allow="" signal=""
 while [[ $# -gt 0 && "$1" != "--" ]]; do
     case "$1" in
         --rc) rc="$2"; shift 2 ;;
@@ -29,7 +34,9 @@ while [[ $# -gt 0 && "$1" != "--" ]]; do
         --stdout-empty) stdout_empty=1; shift ;;
         --stderr-lines) stderr_count="$2"; shift 2 ;;
         --stderr-line) stderr_lines+=("$2"); shift 2 ;;
+        --stderr-allow) stderr_allow="$2"; shift 2 ;;
         --setting) settings+=("$2"); shift 2 ;;
+        --image) images+=("$2"); shift 2 ;;
         --file) files+=("$2"); shift 2 ;;
         --signal) signal="$2"; shift 2 ;;
         *) echo "check.sh: unknown check '$1'" >&2; exit 2 ;;
@@ -76,7 +83,11 @@ if [[ $stdout_empty -eq 1 && -s "$dir/.stdout" ]]; then
     fail "standard output is not empty"
 fi
 if [[ -n "$stderr_count" ]]; then
-    n=$(wc -l < "$dir/.stderr")
+    if [[ -n "$stderr_allow" ]]; then
+        n=$(grep -Evxc -- "$stderr_allow" "$dir/.stderr")
+    else
+        n=$(wc -l < "$dir/.stderr")
+    fi
     [[ "$n" == "$stderr_count" ]] || fail "$n lines on standard error, expected $stderr_count"
 fi
 for re in "${stderr_lines[@]+"${stderr_lines[@]}"}"; do
@@ -85,6 +96,15 @@ for re in "${stderr_lines[@]+"${stderr_lines[@]}"}"; do
 done
 for s in "${settings[@]+"${settings[@]}"}"; do
     grep -Fqx -- "$s" "$dir/data/settings.txt" 2>/dev/null || fail "settings file lacks '$s'"
+done
+for i in "${images[@]+"${images[@]}"}"; do
+    file="${i%=*}"
+    file="${file//@DIR@/$dir}"
+    if [[ -z "${LILY_IMAGE_CHECK:-}" ]]; then
+        fail "LILY_IMAGE_CHECK does not name the image checker"
+    elif ! problem="$("$LILY_IMAGE_CHECK" "$file" "${i##*=}")"; then
+        fail "${problem:-image check of $file failed}"
+    fi
 done
 
 if [[ $failed -ne 0 ]]; then

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -50,6 +51,9 @@ public:
 class AppTest : public testing::Test {
 protected:
     void SetUp() override {
+        // Window runs open the sound device: OpenAL's silent output keeps a machine without a
+        // sound card from filling the log with the sound library's complaints.
+        setenv("ALSOFT_DRIVERS", "null", 0);
         std::string pattern = (fs::temp_directory_path() / "app-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
@@ -75,6 +79,8 @@ protected:
         options.headless = true;
         options.frames = frames;
         options.dataDir = folder.string();
+        // An assets folder with no archives: the test scene draws its own pictures.
+        options.assetsDir = (folder / "assets").string();
         return options;
     }
     std::string Write(const char* name, const std::string& text) const {
@@ -112,7 +118,7 @@ protected:
 TEST_F(AppTest, HeadlessRunPlaysTheTestSceneWithScriptedInput) {
     CommandLine options = Headless(120);
     options.script =
-        Write("tap.txt", "# a tap in the middle\n10 down 540 960\n12 move 600 900\n20 up\n");
+        Write("tap.txt", "# a tap in the middle\n15 down 540 960\n17 move 600 900\n20 up\n");
     App app(options);
     EXPECT_EQ(app.Run(), engine::EXIT_CLEAN);
     EXPECT_EQ(app.FramesRun(), 120);
@@ -120,22 +126,160 @@ TEST_F(AppTest, HeadlessRunPlaysTheTestSceneWithScriptedInput) {
     EXPECT_EQ(heard,
               (std::vector<std::string>{"scene 1", "state TEST", "pointer DOWN", "pointer UP",
                                         "counter 1", "gone Doomed", "scene 2", "state QUIT"}));
-    EXPECT_EQ(frameOf["scene 1"], 8) << "seven objects built one a frame, then the swap";
-    EXPECT_EQ(frameOf["state TEST"], 8);
-    EXPECT_EQ(frameOf["pointer DOWN"], 10);
+    const int loaded = engine::TEST_SCENE_ROOTS + 1;
+    EXPECT_EQ(frameOf["scene 1"], loaded) << "the root objects built one a frame, then the swap";
+    EXPECT_EQ(frameOf["state TEST"], loaded);
+    EXPECT_EQ(frameOf["pointer DOWN"], 15);
     EXPECT_EQ(frameOf["pointer UP"], 20);
     EXPECT_NEAR(frameOf["counter 1"] - frameOf["state TEST"], 60, 1) << "one second at 60 fps";
     EXPECT_NEAR(frameOf["gone Doomed"] - frameOf["state TEST"], 60 * engine::DOOMED_SECONDS, 1);
-    // The reload is asked for after RELOAD_SECONDS and takes eight frames again.
-    EXPECT_NEAR(frameOf["scene 2"] - frameOf["state TEST"], 60 * engine::RELOAD_SECONDS + 8, 1);
+    // The reload is asked for after RELOAD_SECONDS and takes as many frames again.
+    EXPECT_NEAR(frameOf["scene 2"] - frameOf["state TEST"], 60 * engine::RELOAD_SECONDS + loaded,
+                1);
     EXPECT_EQ(frameOf["state QUIT"], 120);
     EXPECT_TRUE(errors.empty()) << errors.front();
 
     // The settings were saved in the data folder and are read back by the next run.
     EXPECT_EQ(SavedSetting(engine::TEST_SCENE_RUNS_KEY), 1);
-    App again(Headless(10));  // long enough for the scene to load
+    App again(Headless(loaded));  // long enough for the scene to load
     EXPECT_EQ(again.Run(), engine::EXIT_CLEAN);
     EXPECT_EQ(SavedSetting(engine::TEST_SCENE_RUNS_KEY), 2);
+}
+
+// A screenshot as SDL2_image reads it back.
+class Picture {
+public:
+    explicit Picture(const fs::path& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) return;
+        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Picture() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool Loaded() const { return surface_ != nullptr; }
+    std::pair<int, int> Size() const { return {surface_->w, surface_->h}; }
+    // Whether the pixel at (x, y) from the top-left is within a few steps of `rgb` (0..1).
+    testing::AssertionResult Near(int x, int y, const float (&rgb)[3]) const {
+        const auto* p =
+            static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(p[c] - static_cast<int>(rgb[c] * 255.0f + 0.5f)) > 8) {
+                return testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is rgb(" << int(p[0]) << ", "
+                       << int(p[1]) << ", " << int(p[2]) << "), expected rgb("
+                       << int(rgb[0] * 255.0f + 0.5f) << ", " << int(rgb[1] * 255.0f + 0.5f) << ", "
+                       << int(rgb[2] * 255.0f + 0.5f) << ")";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+TEST_F(AppTest, ScreenshotShowsTheWorldAndTheInterface) {
+    // SDL's dummy video driver gives a window without a screen.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    struct Case {
+        const char* name;
+        bool headless;
+        int width, height;  // the screen
+    };
+    const Case cases[] = {
+        {"headless, drawn in memory every frame", true, 1080, 1920},
+        {"window, its last frame drawn again", false, 540, 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        const fs::path shot = folder / (std::string(c.headless ? "headless" : "window") + ".png");
+        CommandLine options = Headless(30);  // the scene is complete well before
+        options.headless = c.headless;
+        options.screenshot = shot.string();
+        App app(options);
+        EXPECT_EQ(app.Run(), engine::EXIT_CLEAN);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+
+        const Picture picture(shot);
+        ASSERT_TRUE(picture.Loaded()) << IMG_GetError();
+        EXPECT_EQ(picture.Size(), std::pair(c.width, c.height));
+        // The camera shows the pond's middle at the screen's centre; its height is twice
+        // TEST_SCENE_HALF_HEIGHT world units.
+        const float pixelsPerUnit = c.height / (2.0f * engine::TEST_SCENE_HALF_HEIGHT);
+        auto worldToPixel = [&](const float(&world)[2]) {
+            return std::pair(static_cast<int>(c.width * 0.5f + world[0] * pixelsPerUnit),
+                             static_cast<int>(c.height * 0.5f - world[1] * pixelsPerUnit));
+        };
+        const auto [padX, padY] = worldToPixel(engine::TEST_SCENE_LILYPAD_AT);
+        EXPECT_TRUE(picture.Near(c.width - 4, 4, engine::TEST_SCENE_BACKGROUND))
+            << "the camera's background in the top-right corner";
+        EXPECT_TRUE(picture.Near(padX, padY, engine::TEST_SCENE_LILYPAD_COLOR))
+            << "the lilypad sprite";
+        // The canvas is 1080 x 1920 units scaled to the screen; the left part of the button,
+        // clear of its caption.
+        const float scale = c.height / 1920.0f;
+        const int buttonX = static_cast<int>(c.width * 0.5f -
+                                             0.8f * engine::TEST_SCENE_BUTTON_HALF_SIZE[0] * scale);
+        const int buttonY = static_cast<int>(c.height - engine::TEST_SCENE_BUTTON_CENTER_Y * scale);
+        EXPECT_TRUE(picture.Near(buttonX, buttonY, engine::TEST_SCENE_BUTTON_COLOR))
+            << "the interface's button, drawn over the world";
+    }
+
+    // A screenshot that cannot be written fails the run, after a proper shutdown.
+    errors.clear();
+    fs::remove(folder / engine::SETTINGS_FILE_NAME);
+    CommandLine options = Headless(15);
+    const fs::path nowhere = folder / "no such folder" / "shot.png";
+    options.screenshot = nowhere.string();
+    App app(options);
+    EXPECT_EQ(app.Run(), engine::EXIT_CANNOT_RUN);
+    EXPECT_EQ(app.FramesRun(), 15);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("screenshot not saved: cannot write " + nowhere.string()),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(SavedSetting(engine::TEST_SCENE_RUNS_KEY), 1) << "the settings were still saved";
+}
+
+TEST_F(AppTest, AScriptedClickReachesTheInterfaceButton) {
+    // The button's centre on the default 1080 x 1920 screen, in script pixels from the top-left.
+    const int x = 540, y = static_cast<int>(1920 - engine::TEST_SCENE_BUTTON_CENTER_Y);
+    const int left = static_cast<int>(540 - engine::TEST_SCENE_BUTTON_HALF_SIZE[0]);
+    auto at = [](int px, int py) { return std::to_string(px) + " " + std::to_string(py); };
+    const std::vector<std::string> lines = {
+        "# two clicks on the button, the second on its caption",
+        "20 down " + at(x, y),
+        "21 up",
+        "30 down " + at(x + 100, y),
+        "31 up",
+        "# pressed on it, released beside it: no click",
+        "40 down " + at(x, y),
+        "41 move " + at(left - 50, y),
+        "42 up",
+        "# a press on the pond is the marker's",
+        "50 down 540 960",
+        "51 up",
+    };
+    std::string script;
+    for (const std::string& line : lines)
+        script += line + "\n";
+    CommandLine options = Headless(60);
+    options.script = Write("click.txt", script);
+    App app(options);
+    EXPECT_EQ(app.Run(), engine::EXIT_CLEAN);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(frameOf.count("clicks 1"), 1u);
+    EXPECT_EQ(frameOf["clicks 1"], 21);
+    EXPECT_EQ(frameOf["clicks 2"], 31);
+    EXPECT_EQ(frameOf.count("clicks 3"), 0u) << "released off the button";
+    EXPECT_EQ(frameOf["pointer DOWN"], 50) << "presses on the interface are not the pond's";
+    EXPECT_EQ(frameOf["pointer UP"], 51);
 }
 
 TEST_F(AppTest, EveryWayOutEndsInTheSameShutdown) {
@@ -278,6 +422,13 @@ TEST_F(AppTest, RefusesWhatItCannotRunWithOneSentence) {
         {"missing script", [&](CommandLine& o) { o.script = (folder / "none.txt").string(); },
          "cannot read input script " + (folder / "none.txt").string() +
              ": No such file or directory"},
+        {"screenshot of a screen too large for an image",
+         [&](CommandLine& o) {
+             o.screenWidth = 9000;
+             o.screenHeight = 100;
+             o.screenshot = (folder / "shot.png").string();
+         },
+         "--screenshot takes images up to 8192 pixels a side, not a 9000x100 --screen"},
         {"data folder blocked",
          [&](CommandLine& o) { o.dataDir = (folder / "blocker/x").string(); },
          "data folder '" + (folder / "blocker/x").string() +

@@ -152,7 +152,7 @@ TEST(CommandLine, UsageNamesEveryOptionAndWhatIsNotActiveYet) {
         EXPECT_LE(line.size(), 80u) << line;
         if (line.find("not active yet") != std::string::npos) ++notActive;
     }
-    EXPECT_EQ(notActive, 2) << "--screenshot and --autoplay say they do nothing yet";
+    EXPECT_EQ(notActive, 1) << "--autoplay says it does nothing yet";
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST(PrefabComponents, EveryEngineComponentLoadsByItsNameWithItsFields) {
     }
 }
 
-// Image names a field "type", the key that names the component itself, so an Image in data
-// never loads. Enable once one of the two names changes.
+// "type" names the component in data, so an image's own kind is "imageType"; an image with
+// fields must load.
 TEST(PrefabComponents, ImageLoads) {
     enginetest::RuntimeFixture fixture;
     RegisterEngineComponents();
