@@ -1,0 +1,504 @@
+#!/usr/bin/env python3
+"""Writes splash.json and game.json beside this file (a developer tool the build never runs;
+commit what it writes). The layout lives here because the interface repeats itself: buttons,
+titles, panels and bars are made by the helpers below, so every screen shares one look."""
+
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The first colour set (the stage colours recolour all of these at run time).
+BG_COLOR = [0.078, 0.102, 0.29, 1.0]
+GM_UP = [0.29, 0.227, 0.549, 0.85]
+GM_DOWN = [0.122, 0.31, 0.478, 0.8]
+GM_OFFSETS = [6.4, 1.0, -6.8, 1.1]
+CLOUD_BODY = [0.227, 0.29, 0.541, 1.0]
+CLOUD_EDGE = [0.561, 0.627, 0.878, 0.9]
+LOTUS = [0.365, 0.442, 0.674, 1.0]
+
+# Texts the game translates carry their term; with LOCALIZE on they get a LocalizedText (once
+# the localization table is built), until then they show the English text.
+LOCALIZE = False
+
+# Interface palette.
+PANEL = [0.06, 0.07, 0.2, 0.82]
+BUTTON = [0.98, 0.84, 0.38, 1.0]
+BUTTON_DARK = [0.23, 0.25, 0.5, 0.95]
+BUTTON_RED = [0.93, 0.4, 0.45, 1.0]
+BUTTON_GREEN = [0.42, 0.8, 0.55, 1.0]
+INK = [0.1, 0.08, 0.24, 1.0]
+WHITE = [1, 1, 1, 1]
+SOFT = [0.8, 0.84, 1.0, 0.85]
+
+# Text alignments (TextAnchor).
+UPPER_CENTER, MIDDLE_CENTER = 1, 4
+
+
+def obj(name, pos=None, comps=None, children=None, scale=None, rot=None, active=True, tag=None,
+        oid=None):
+    o = {"name": name}
+    if oid:
+        o["id"] = oid
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    t = {}
+    if pos is not None:
+        t["position"] = pos
+    if rot is not None:
+        t["rotation"] = rot
+    if scale is not None:
+        t["scale"] = scale
+    if t:
+        o["transform"] = t
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def sprite(name, order, color=None, flip_x=False):
+    c = {"type": "SpriteRenderer", "sprite": name, "sortingOrder": order}
+    if color:
+        c["color"] = color
+    if flip_x:
+        c["flipX"] = True
+    return c
+
+
+# ---- Interface helpers ---------------------------------------------------------------------
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(0, 0), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor),
+            "anchorMax": list(anchor_max if anchor_max else anchor), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch():
+    return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
+
+
+def text_comps(text, size, color=WHITE, align=MIDDLE_CENTER, term=None):
+    comps = [{"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align,
+              "raycastTarget": False}]
+    if LOCALIZE and term:
+        comps.append({"type": "LocalizedText", "term": term})
+    return comps
+
+
+def label(name, text, size, anchor=(0.5, 0.5), pos=(0, 0), box=(900, 120), color=WHITE,
+          term=None, align=MIDDLE_CENTER, active=True):
+    return obj(name, comps=[rect(anchor, pos, box)] + text_comps(text, size, color, align, term),
+               active=active)
+
+
+def image(name, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), color=WHITE, spr=None,
+          children=None, extra=None, active=True, raycast=False, anchor_max=None):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if spr:
+        c["sprite"] = spr
+    if extra:
+        c.update(extra)
+    return obj(name, comps=[rect(anchor, pos, size, anchor_max=anchor_max), c],
+               children=children, active=active)
+
+
+def button(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(520, 150), color=BUTTON, ink=INK,
+           font=64, term=None, children=None, active=True):
+    kids = [obj("Shadow", comps=[rect((0, 0), (0, -12), (0, 0), anchor_max=(1, 1)),
+                                 {"type": "Image", "color": [0, 0, 0, 0.25],
+                                  "raycastTarget": False}])]
+    if text:
+        kids.append(obj("Label", comps=[stretch()] + text_comps(text, font, ink, term=term)))
+    kids += children or []
+    # The shadow is drawn first: as a child it would cover the face, so the face is a child too.
+    face = {"type": "Image", "color": color, "raycastTarget": True}
+    return obj(name, comps=[rect(anchor, pos, size), {"type": "Image", "color": [0, 0, 0, 0],
+                                                      "raycastTarget": True},
+                            {"type": "Button", "normalColor": [1, 1, 1, 1],
+                             "pressedColor": [0.8, 0.8, 0.8, 1]}],
+               children=[kids[0], obj("Face", comps=[stretch(), face], children=kids[1:])],
+               active=active)
+
+
+def back_button():
+    return button("BackButton", "Back", (0.5, 0), (0, 150), (420, 130), BUTTON_DARK, WHITE, 56,
+                  "Common_back")
+
+
+def title(text, term=None, y=-210):
+    return label("Title", text, 96, (0.5, 1), (0, y), (1000, 160), WHITE, term)
+
+
+def panel(name="Panel", size=(940, 1240), pos=(0, 0), children=None):
+    return image(name, size=size, pos=pos, color=PANEL, children=children, raycast=True)
+
+
+def bar(name, anchor, pos, size, fill_color, fill=0.0):
+    return image(name, anchor, pos, size, [0.02, 0.03, 0.1, 0.7], children=[
+        image("Fill", (0, 0), (0, 0), (0, 0), fill_color, anchor_max=(1, 1),
+              extra={"fillMethod": 0, "fillOrigin": 3, "fillAmount": fill})])
+
+
+def ring(name, anchor, pos, diameter, color, fill=0.0):
+    return image(name, anchor, pos, (diameter, diameter), [1, 1, 1, 0.18], "ring", children=[
+        image("Fill", (0, 0), (0, 0), (0, 0), color, "ring", anchor_max=(1, 1),
+              extra={"fillMethod": 1, "fillOrigin": 2, "fillClockwise": True,
+                     "fillAmount": fill})])
+
+
+def screen(name, children, active=False, dim=False):
+    kids = []
+    if dim:
+        kids.append(image("Dim", (0, 0), (0, 0), (0, 0), [0.02, 0.02, 0.08, 0.45],
+                          anchor_max=(1, 1), raycast=True))
+    return obj(name, comps=[stretch()], children=kids + children, active=active)
+
+
+# ---- The screens, in UIState order -----------------------------------------------------------
+
+
+def main_menu():
+    return screen("MainMenu", [
+        ring("StageProgress", (0.5, 1), (0, -560), 180, [0.98, 0.84, 0.38, 1], 0.1),
+        label("StageText", "1/10", 48, (0.5, 1), (0, -560), (300, 100)),
+        label("TapToPlay", "Drag and release to throw the frog", 44, (0.5, 0), (0, 820),
+              (1000, 80), SOFT, "Menu_hint"),
+        button("PlayButton", "Play", (0.5, 0), (0, 650), (560, 170), BUTTON, INK, 80,
+               "Menu_play"),
+        button("SkinButton", "Skins", (0.5, 0), (-330, 450), (290, 130), BUTTON_DARK, WHITE, 50,
+               "Menu_skins"),
+        button("ShopButton", "Shop", (0.5, 0), (0, 450), (290, 130), BUTTON_DARK, WHITE, 50,
+               "Menu_shop"),
+        button("OptionButton", "Options", (0.5, 0), (330, 450), (290, 130), BUTTON_DARK, WHITE,
+               50, "Menu_options"),
+        obj("Coins", comps=[rect((1, 1), (-40, -60), (300, 90), pivot=(1, 0.5))], children=[
+            image("Icon", (0, 0.5), (45, 0), (72, 72), WHITE, "coin"),
+            label("CoinText", "0", 56, (0, 0.5), (190, 0), (200, 90), WHITE, align=3)]),
+    ], active=True)
+
+
+def in_game():
+    return screen("InGame", [
+        bar("ProgressBar", (0.5, 1), (0, -90), (700, 36), [0.98, 0.84, 0.38, 1]),
+        label("StageText", "Stage 1", 48, (0.5, 1), (0, -160), (600, 80), SOFT, "Game_stage"),
+        button("PauseButton", "II", (0, 1), (110, -100), (130, 130), BUTTON_DARK, WHITE, 60),
+        label("Hint", "Drag and release", 48, (0.5, 0), (0, 420), (900, 90), SOFT,
+              "Game_hint"),
+    ])
+
+
+def pause():
+    return screen("Pause", [
+        panel(size=(880, 1000), children=[
+            label("Title", "Paused", 96, (0.5, 1), (0, -130), (800, 140), WHITE, "Pause_title"),
+            button("ResumeButton", "Resume", (0.5, 0.5), (0, 120), (560, 150), BUTTON, INK, 64,
+                   "Pause_resume"),
+            button("HomeButton", "Home", (0.5, 0.5), (0, -70), (560, 150), BUTTON_DARK, WHITE,
+                   64, "Pause_home"),
+            button("NoAdsButton", "Remove ads", (0.5, 0), (0, 130), (560, 130), BUTTON_DARK,
+                   WHITE, 52, "Shop_noAds"),
+        ]),
+    ], dim=True)
+
+
+def game_over():
+    return screen("GameOver", [
+        label("Title", "Game Over", 110, (0.5, 1), (0, -300), (1000, 160), WHITE,
+              "Gameover_title"),
+        label("StageText", "Stage 1", 56, (0.5, 1), (0, -430), (600, 90), SOFT, "Game_stage"),
+        bar("ProgressBar", (0.5, 1), (0, -540), (760, 44), [0.98, 0.84, 0.38, 1]),
+        label("ProgressText", "0%", 64, (0.5, 1), (0, -630), (400, 100)),
+        obj("ReviveOffer", comps=[rect((0.5, 0.5), (0, 60), (900, 560))], children=[
+            image("Card", size=(900, 560), color=PANEL),
+            label("ReviveText", "Watch a video to carry on?", 56, (0.5, 1), (0, -90),
+                  (820, 120), WHITE, "Gameover_revive"),
+            ring("CountdownRing", (0.5, 0.5), (0, -10), 200, BUTTON_GREEN, 1.0),
+            button("ReviveButton", "Revive", (0.5, 0), (0, 90), (480, 140), BUTTON_GREEN, INK,
+                   64, "Gameover_reviveButton"),
+        ]),
+        obj("Continue", comps=[rect((0.5, 0), (0, 420), (900, 420))], children=[
+            label("ContinueText", "Try again?", 60, (0.5, 1), (0, -50), (820, 100), SOFT,
+                  "Gameover_continue"),
+            button("ContinueButton", "Retry", (0.5, 0.5), (-210, -40), (380, 150), BUTTON, INK,
+                   64, "Gameover_retry"),
+            button("HomeButton", "Home", (0.5, 0.5), (210, -40), (380, 150), BUTTON_DARK, WHITE,
+                   64, "Pause_home"),
+        ]),
+    ], dim=True)
+
+
+def stage_clear():
+    return screen("StageClear", [
+        obj("ClearedTexts", comps=[rect((0.5, 0.5), (0, -250), (1000, 400))], children=[
+            label("Title", "Stage Clear!", 110, (0.5, 1), (0, -60), (1000, 150), BUTTON,
+                  term="Clear_title"),
+            label("ClearedStageText", "1", 150, (0.5, 0.5), (0, -40), (600, 200)),
+        ]),
+        button("ContinueButton", "Continue", (0.5, 0), (0, 300), (560, 160), BUTTON, INK, 72,
+               "Clear_continue"),
+    ])
+
+
+def skin():
+    return screen("Skin", [
+        title("Skins", "Skins_title"),
+        obj("Coins", comps=[rect((1, 1), (-40, -60), (300, 90), pivot=(1, 0.5))], children=[
+            image("Icon", (0, 0.5), (45, 0), (72, 72), WHITE, "coin"),
+            label("CoinText", "0", 56, (0, 0.5), (190, 0), (200, 90), WHITE, align=3)]),
+        obj("Carousel", comps=[rect((0, 0.5), (0, 120), (0, 560), anchor_max=(1, 0.5)),
+                               {"type": "ScrollRect", "content": "Canvas/Skin/Carousel/Viewport/Content",
+                                "viewport": "Canvas/Skin/Carousel/Viewport", "horizontal": True,
+                                "vertical": False, "inertia": True, "decelerationRate": 0.135}],
+            children=[obj("Viewport", comps=[stretch()], children=[
+                obj("Content", comps=[rect((0, 0.5), (540, 0), (28 * 340, 500),
+                                           pivot=(0, 0.5))],
+                    children=[image("Card_%02d" % i, (0, 0.5), (150 + 340 * i, 0), (300, 380),
+                                    WHITE, "skin_card_frame") for i in range(28)])])]),
+        label("SkinName", "Lily", 72, (0.5, 0.5), (0, -260), (800, 110), WHITE, "Skin_name_0"),
+        button("SelectButton", "Select", (0.5, 0), (0, 560), (520, 150), BUTTON, INK, 64,
+               "Skins_selectButton"),
+        button("BuyButton", "Buy", (0.5, 0), (-250, 380), (440, 140), BUTTON_GREEN, INK, 56,
+               "Skins_buyButton"),
+        button("RandomButton", "Random", (0.5, 0), (250, 380), (440, 140), BUTTON_DARK, WHITE,
+               56, "Skins_randomButton"),
+        back_button(),
+    ], dim=True)
+
+
+def shop():
+    products = [("NoAdsButton", "Remove ads", "Shop_noAds"),
+                ("CoinsSmallButton", "1000 coins", "Shop_coinsSmall"),
+                ("CoinsMediumButton", "3000 coins", "Shop_coinsMedium"),
+                ("CoinsLargeButton", "10000 coins", "Shop_coinsLarge")]
+    return screen("Shop", [title("Shop", "Shop_title")] + [
+        button(n, t, (0.5, 0.5), (0, 330 - 200 * i), (720, 160),
+               BUTTON if i else BUTTON_DARK, INK if i else WHITE, 60, term)
+        for i, (n, t, term) in enumerate(products)] + [
+        button("RestoreButton", "Restore purchases", (0.5, 0.5), (0, -500), (720, 120),
+               BUTTON_DARK, WHITE, 48, "Shop_restore"),
+        back_button()], dim=True)
+
+
+def toggle(name, text, y, term):
+    return button(name, text, (0.5, 0.5), (0, y), (720, 150), BUTTON_DARK, WHITE, 60, term,
+                  children=[
+                      label("On", "On", 56, (1, 0.5), (-90, 0), (140, 100), BUTTON_GREEN,
+                            "Option_on"),
+                      label("Off", "Off", 56, (1, 0.5), (-90, 0), (140, 100), BUTTON_RED,
+                            "Option_off", active=False)])
+
+
+def option():
+    return screen("Option", [
+        title("Options", "Option_title"),
+        toggle("SoundButton", "Sound", 330, "Option_sound"),
+        toggle("VibrationButton", "Vibration", 150, "Option_vibration"),
+        button("LanguageButton", "Language", (0.5, 0.5), (0, -30), (720, 150), BUTTON_DARK,
+               WHITE, 60, "Option_language"),
+        button("CreditButton", "Credits", (0.5, 0.5), (0, -210), (720, 150), BUTTON_DARK, WHITE,
+               60, "Option_credit"),
+        back_button(),
+    ], dim=True)
+
+
+def buy_coins():
+    return screen("BuyCoins", [
+        panel("Message", (880, 700), children=[
+            label("Text", "Not enough coins.\nWatch a video for 60 coins?", 56, (0.5, 1),
+                  (0, -170), (800, 220), WHITE, "BuyCoins_text"),
+            button("WatchButton", "Watch", (0.5, 0), (0, 230), (520, 150), BUTTON_GREEN, INK, 64,
+                   "BuyCoins_watch"),
+            button("CloseButton", "Close", (0.5, 0), (0, 80), (360, 110), BUTTON_DARK, WHITE,
+                   48, "Common_close"),
+        ]),
+    ], dim=True)
+
+
+LANGUAGES = ["English", "Deutsch", "Español", "Français", "Italiano", "Português", "Русский",
+             "Türkçe", "日本語", "한국어", "中文"]
+
+
+def language():
+    return screen("Language", [title("Language", "Language_title")] + [
+        button("Language_%02d" % i, n, (0.5, 0.5), ((-250 if i % 2 == 0 else 250), 500 - 150 * (i // 2)),
+               (460, 120), BUTTON_DARK, WHITE, 50) for i, n in enumerate(LANGUAGES)] +
+        [back_button()], dim=True)
+
+
+def credit():
+    return screen("Credit", [
+        title("Credits", "Credit_title"),
+        label("Text", "Lilyvault\n\nGame, art and sound\nby the Lilyvault team\n\nThanks for "
+              "playing!", 60, (0.5, 0.5), (0, 100), (900, 700), SOFT, "Credit_text"),
+        back_button(),
+    ], dim=True)
+
+
+SCREENS = [main_menu, in_game, pause, game_over, stage_clear, skin, shop, option, buy_coins,
+           language, credit]
+
+
+# ---- The world -------------------------------------------------------------------------------
+
+
+def plants(kind, x, y, active):
+    return [obj("%s_%s" % (kind, side), [sx * x, y, 0], scale=[sx, 1, 1], active=active, comps=[
+        {"type": "SkeletonRenderer", "skeleton": kind, "sortingOrder": -40, "color": LOTUS},
+        {"type": "Animator", "controller": "bg_plant"}]) for side, sx in (("L", -1), ("R", 1))]
+
+
+def camera():
+    return obj("Main Camera", [0, 9.4, -10], tag="MainCamera", oid="camera", comps=[
+        {"type": "Camera", "orthographicSize": 9.6, "backgroundColor": BG_COLOR},
+        {"type": "ScreenBlur", "iterations": 3, "blurSpread": 0.6,
+         "dimColor": [0, 0, 0, 0]}],
+        children=[obj("Background", [0, 0, 10], children=[
+            obj("GradientMasks", children=[
+                obj("GradientMaskTop", [0, GM_OFFSETS[0], 5], scale=[10.8, GM_OFFSETS[1], 1],
+                    comps=[sprite("gradient_mask_top", -90, GM_UP)]),
+                obj("GradientMaskBottom", [0, GM_OFFSETS[2], 5], scale=[10.8, GM_OFFSETS[3], 1],
+                    comps=[sprite("gradient_mask_bottom", -90, GM_DOWN)])]),
+            obj("Clouds", children=[
+                obj("CloudBody", [0, -5.9, 5], comps=[sprite("cloud_body", -60, CLOUD_BODY)],
+                    children=[obj("CloudEdge", comps=[sprite("cloud_edge", -59, CLOUD_EDGE)])]),
+                obj("CloudPuff_L", [-3.6, 2.2, 5], scale=[0.9, 0.9, 1],
+                    comps=[sprite("cloud_puff_a", -70, [0.56, 0.63, 0.88, 0.35])]),
+                obj("CloudPuff_R", [3.4, -0.8, 5], scale=[0.8, 0.8, 1],
+                    comps=[sprite("cloud_puff_b", -70, [0.56, 0.63, 0.88, 0.3])])]),
+            obj("Decorations", children=plants("bg_plant_a", 4.7, -9.7, True) +
+                plants("bg_plant_b", 4.9, -9.7, False) + plants("bg_plant_c", 4.6, -9.7, False)),
+            obj("BgMoon", [0, 11, 0], comps=[sprite("bg_moon", -80, [1, 1, 1, 0.9])]),
+        ])])
+
+
+def walls():
+    return obj("Walls", comps=[{"type": "RigidBody2D", "bodyType": 1}], children=[
+        obj("LeftWall", [-5.9, 0, 0], comps=[{"type": "BoxCollider2D", "size": [1, 40]}]),
+        obj("RightWall", [5.9, 0, 0], comps=[{"type": "BoxCollider2D", "size": [1, 40]}])])
+
+
+def pattern_layout():
+    return obj("PatternLayout", children=[
+        obj("Slot_%d" % i, [0, y, 0]) for i, y in enumerate([35, 105, 175, 245, 315, 385])])
+
+
+def starting_platform():
+    return obj("StartingPoint", [0, 1.0, 0], comps=[
+        {"type": "Animator", "controller": "platform"},
+        {"type": "BoxCollider2D", "size": [2.6, 0.3], "offset": [0, 0.12]}], children=[
+        obj("Pad", comps=[sprite("lilypad", 10)], children=[
+            obj("Flower", [0.95, 0.25, 0], comps=[sprite("lilypad_flower", 11)])]),
+        obj("Ripple", [0, -0.1, 0], active=False, comps=[sprite("lilypad_ripple", 9)])])
+
+
+def moon():
+    return obj("Moon", [0, 17.108, 0], oid="moon", comps=[
+        {"type": "Animator", "controller": "moon"},
+        {"type": "CircleCollider2D", "radius": 2.0, "isTrigger": True}], children=[
+        obj("Glow", comps=[sprite("moon_glow", 0, [1, 1, 1, 0.85])]),
+        obj("Disc", comps=[sprite("moon", 1)], children=[
+            obj("Face", [0, -0.1, 0], comps=[sprite("moon_face_sleep", 2)])]),
+        obj("MoonPoint", [0, 0, 0]),
+        obj("RingLight", [0, -15.388, 0], active=False,
+            comps=[sprite("ring_light", 14, [1, 0.95, 0.7, 0.8])]),
+        obj("Egg", [0, -15.388, 0], children=[
+            obj("Shell", comps=[sprite("egg", 30)]),
+            obj("ShellTop", [0, 0.33, 0], active=False, comps=[sprite("egg_shell_top", 31)]),
+            obj("ShellBottom", [0, -0.35, 0], active=False,
+                comps=[sprite("egg_shell_bottom", 31)]),
+            obj("Pop", active=False, comps=[sprite("ring", 32, [1, 1, 1, 0.8])])])])
+
+
+def goal_line():
+    return obj("GoalLine", [0, 385, 0], comps=[
+        {"type": "BoxCollider2D", "size": [10.8, 0.6], "isTrigger": True},
+        sprite("goal_line", 5)], children=[
+        obj("GoalEffect", comps=[{"type": "Animator", "controller": "goal_line"}], children=[
+            obj("Burst", active=False, comps=[sprite("goal_burst", 6)])])])
+
+
+def frog():
+    return obj("Frog", [0, 1.72, 0], tag="FROG", oid="frog", comps=[
+        {"type": "RigidBody2D", "bodyType": 0, "simulated": False, "freezeRotation": True,
+         "gravityScale": 1.0},
+        {"type": "CircleCollider2D", "radius": 0.45,
+         "material": {"friction": 0.0, "bounciness": 0.6}}], children=[
+        obj("Body", comps=[
+            {"type": "SkeletonRenderer", "skeleton": "frog", "skin": "frog_00",
+             "sortingOrder": 20},
+            {"type": "Animator", "controller": "frog"}]),
+        obj("Trail", active=False, comps=[
+            {"type": "TrailRenderer", "time": 0.35, "widthMultiplier": 0.5,
+             "minVertexDistance": 0.05, "sortingOrder": 19,
+             "colorGradient": {"keys": [{"time": 0, "color": [1, 1, 1, 0.6]},
+                                        {"time": 1, "color": [1, 1, 1, 0]}]}}]),
+        obj("Pointer", active=False, children=[
+            obj("Shaft", comps=[sprite("pointer_shaft", 40, [1, 1, 1, 0.9])], children=[
+                obj("HeadPos", [0, 1, 0])]),
+            obj("Head", [0, 1, 0], comps=[sprite("pointer_head", 41, [1, 1, 1, 0.95])])])])
+
+
+def bubbles():
+    return obj("Bubbles", [0, -1, 0], comps=[{
+        "type": "ParticleSystem", "sortingOrder": -30,
+        "main": {"duration": 5, "looping": True, "playOnAwake": True,
+                 "startLifetime": {"mode": 2, "constantMin": 6, "constantMax": 10},
+                 "startSpeed": {"mode": 2, "constantMin": 0.4, "constantMax": 1.0},
+                 "startSize": {"mode": 2, "constantMin": 0.08, "constantMax": 0.22},
+                 "startColor": {"mode": 0, "colorMin": [0.75, 0.85, 1, 0.35],
+                                "colorMax": [0.75, 0.85, 1, 0.35]},
+                 "maxParticles": 60},
+        "emission": {"rateOverTime": {"mode": 0, "constantMax": 4}},
+        "shape": {"shapeType": 2, "boxSize": [10, 0.1, 0]}}])
+
+
+def canvas():
+    return obj("Canvas", comps=[
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+        {"type": "RectTransform"}], children=[s() for s in SCREENS])
+
+
+def overlay():
+    return obj("OverlayCanvas", comps=[
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
+         "sortingOrder": 10},
+        {"type": "RectTransform"}], children=[
+        obj("ScreenOverlay", comps=[stretch()], active=False),
+        image("Fader", (0, 0), (0, 0), (0, 0), [0, 0, 0, 0], anchor_max=(1, 1), active=False,
+              raycast=True)])
+
+
+def game_scene():
+    return {"objects": [camera(), walls(), pattern_layout(), starting_platform(), moon(),
+                        goal_line(), frog(), bubbles(), canvas(), overlay(),
+                        obj("EventSystem", comps=[{"type": "EventSystem"}])]}
+
+
+def splash_scene():
+    return {"objects": [
+        obj("Main Camera", [0, 0, -10], tag="MainCamera", comps=[
+            {"type": "Camera", "orthographicSize": 9.6, "backgroundColor": [0, 0, 0, 1]}]),
+        obj("Canvas", comps=[
+            {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+            {"type": "RectTransform"}], children=[
+            image("Logo", size=(960, 540), color=[0, 0, 0, 1], spr="logo"),
+            image("Black", (0, 0), (0, 0), (0, 0), [0, 0, 0, 1], anchor_max=(1, 1),
+                  active=False, raycast=True)]),
+        obj("Splash"),
+    ]}
+
+
+def write(name, scene):
+    with open(os.path.join(HERE, name), "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write("splash.json", splash_scene())
+    write("game.json", game_scene())
