@@ -1,0 +1,429 @@
+#include "game/core/GameManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/app/StateLog.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ScreenBlur.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/SoundManager.h"
+
+namespace {
+
+constexpr std::string_view STATE_NAMES[] = {"DEFAULT",  "READY",      "PLAYING", "PAUSING",
+                                            "GAMEOVER", "STAGECLEAR", "NONE"};
+
+std::string_view StateName(PlayerState state) {
+    const int index = static_cast<int>(state);
+    return index >= 0 && index < static_cast<int>(std::size(STATE_NAMES)) ? STATE_NAMES[index]
+                                                                          : "NONE";
+}
+
+}  // namespace
+
+GameManager::GameManager() : hooks_(std::make_unique<Hooks>()) {}
+
+GameManager::~GameManager() = default;
+
+void GameManager::SetHooks(std::unique_ptr<Hooks> hooks) {
+    hooks_ = hooks ? std::move(hooks) : std::make_unique<Hooks>();
+}
+
+void GameManager::Fields(engine::FieldVisitor& f) {
+    f.Field("blur", blur);
+    f.Field("UIcamBlur", UIcamBlur);
+    f.Field("dieParticle", dieParticle);
+    f.Field("bubble", bubble);
+    f.Field("playObj", playObj);
+    f.Field("goalLine", goalLine);
+    f.Field("UIAnim", UIAnim);
+    f.Field("soundEffects", soundEffects);
+    f.Field("pauseButton", pauseButton);
+    f.Field("progressBar", progressBar);
+    f.Field("progressText", progressText);
+    f.Field("stageText", stageText);
+}
+
+// ---- Creation ---------------------------------------------------------------------------------
+
+void GameManager::Awake() {
+    if (GameManager* registered = Instance(); registered && registered != this) {
+        engine::Destroy(gameObject);
+        return;
+    }
+    instance_ = this;
+    engine::DontDestroyOnLoad(*gameObject);
+
+    hooks_->LoadPlayerData();
+    hooks_->UpdateSkinCount();
+    hooks_->LoadPatternLibrary();
+    hooks_->InitializeLanguage();
+    hooks_->UpdateSelectedSkinIdx();
+    engine::StateLog::Emit("stage", currStage);
+
+    bgIdx = BackgroundSetIndex(currStage);
+    hooks_->SetStageColor(bgIdx);
+
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        screenHeightHalf = camera->orthographicSize;
+    } else {
+        engine::LogError("GameManager %s: no active game camera to measure the screen with",
+                         gameObject->Path().c_str());
+    }
+    screenWidthHalf = screenHeightHalf * SCREEN_ASPECT;
+
+    hooks_->UpdateCurrStageProgress();
+}
+
+void GameManager::Start() {
+    // A copy on its way out must not touch time or the menu.
+    if (gameObject->IsDestroyPending()) return;
+    SetTimeScale(ORIGIN_SCALE_FACTOR);
+    if (engine::Animator* animator = UIAnim.Get()) {
+        animator->SetTrigger(HASH_MAIN_ON);
+    } else {
+        engine::LogError("GameManager %s: UIAnim is not an animator; the main menu stays still",
+                         gameObject->Path().c_str());
+    }
+    hooks_->LoadRewardedAd();
+    engine::StateLog::Emit("state", StateName(_playerState));
+}
+
+void GameManager::OnApplicationQuit() {
+    if (Instance() == this) hooks_->SavePlayerData();
+}
+
+int GameManager::BackgroundSetIndex(int stage) {
+    // Stage numbers count from 1; anything below is treated as the first stage.
+    const int from = stage > 1 ? stage - 1 : 0;
+    return (from / BG_CHANGE_INTERVAL) % BG_CHANGE_PERIOD;
+}
+
+// ---- Time --------------------------------------------------------------------------------------
+
+void GameManager::SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.0f) {
+        engine::LogError("GameManager: time scale %g is not a scale; kept %g", scale,
+                         engine::Time::timeScale);
+        return;
+    }
+    engine::Time::timeScale = scale;
+    if (scale > 0.0f) engine::Time::fixedDeltaTime = scale * FIXED_TIME_OFFSET;
+}
+
+void GameManager::ToggleSlowMotion() {
+    if (isSlowMotion) {
+        isSlowMotion = false;
+        SetTimeScale(ORIGIN_SCALE_FACTOR);
+    } else {
+        isSlowMotion = true;
+        SetTimeScale(SLOW_MOTION_FACTOR);
+    }
+}
+
+// ---- The play-state machine -------------------------------------------------------------------
+
+void GameManager::RecordState(PlayerState state) {
+    _playerState = state;
+    engine::StateLog::Emit("state", StateName(state));
+}
+
+void GameManager::SetStateByIdx(int i) {
+    if (i < static_cast<int>(PlayerState::DEFAULT) ||
+        i > static_cast<int>(PlayerState::STAGECLEAR)) {
+        engine::LogInfo("GameManager: SetStateByIdx(%d) is no play state; ignored", i);
+        return;
+    }
+    SetState(static_cast<PlayerState>(i));
+}
+
+void GameManager::SetState(PlayerState state) {
+    switch (state) {
+        case PlayerState::PAUSING:
+            // A second pause would remember the pause itself and never come back.
+            if (_playerState == PlayerState::PAUSING) return;
+            isPaused = true;
+            prevState = _playerState;
+            RecordState(PlayerState::PAUSING);
+            ShowUI(UIState::PAUSE);
+            hooks_->StoreFrogVelocity();
+            isSlowMotion = false;
+            SetTimeScale(ZERO_SCALE_FACTOR);
+            return;
+
+        case PlayerState::PLAYING:
+            if (_playerState == PlayerState::DEFAULT) {
+                ShowUI(UIState::MAINMENU);
+                return;
+            }
+            RecordState(PlayerState::PLAYING);
+            ShowUI(UIState::INGAME);
+            if (isLaunched && !isRestartFromDeathPoint) {
+                // Back from a pause: the frog flies on with the velocity it had.
+                isPaused = false;
+                StartRoutine(Restore());
+                hooks_->ClearFrogAim();
+                return;
+            }
+            if (isRestartFromDeathPoint) {
+                isGameOver = false;
+                ResetDieParticle();
+                hooks_->SetFrogActive(true);
+                hooks_->TogglePointer(true);
+                hooks_->RestartFrogInDeathPoint();
+                // Slow until the next press and release, without counting as aiming.
+                SetTimeScale(SLOW_MOTION_FACTOR);
+                isRestartFromDeathPoint = false;
+                hooks_->GameOverUIInitialize();
+            }
+            return;
+
+        case PlayerState::READY:
+            RecordState(state);
+            EnterReady();
+            return;
+        case PlayerState::GAMEOVER:
+            RecordState(state);
+            EnterGameOver();
+            return;
+        case PlayerState::STAGECLEAR:
+            RecordState(state);
+            EnterStageClear();
+            return;
+        case PlayerState::DEFAULT:
+            RecordState(state);
+            EnterDefault();
+            return;
+        case PlayerState::NONE:
+            RecordState(state);
+            return;
+    }
+    engine::LogError("GameManager: SetState(%d) is no play state; ignored",
+                     static_cast<int>(state));
+}
+
+void GameManager::EnterReady() {
+    SetInGameObjs(true);
+    bgIdx = BackgroundSetIndex(currStage);
+    if (!hooks_->IsLevelEditMode()) {
+        hooks_->ResetParentOfMoon();
+        scrollProgress = 0.0f;
+        if (isStageClear) {
+            hooks_->ActivateStartingPoint(true, StartingPointAnimation::TRANSITION_FROM_UP_TO_DOWN);
+            hooks_->InitializeBackground(true);
+        } else {
+            hooks_->ActivateStartingPoint(true, StartingPointAnimation::SCALE_DOWN);
+            hooks_->PlayMoonAnim(MoonAnimation::EGG_IDLE);
+            hooks_->InitializeBackground(false);
+        }
+    }
+    hooks_->SetFrogActive(true);
+    hooks_->ToggleFrogAppearance(true);
+    InitializeSettings();  // clears isStageClear, read above
+    ShowUI(UIState::INGAME);
+    hooks_->SetPatterns();
+    if (engine::Transform* goal = goalLine.Get()) {
+        scrollDestPos_Y = goal->Position().y + SCROLL_DEST_POS_OFFSET_Y;
+    } else {
+        engine::LogError("GameManager %s: goalLine is not a transform; the camera has no goal",
+                         gameObject->Path().c_str());
+    }
+    StartHookRoutine(hooks_->GenerateFish());
+}
+
+void GameManager::EnterGameOver() {
+    if (isGameOver) return;
+    isReady = false;
+    isGameOver = true;
+    isSlowMotion = false;
+    if (engine::Button* button = pauseButton.Get()) button->SetInteractable(false);
+    SetTimeScale(ORIGIN_SCALE_FACTOR);
+    if (engine::GameObject* effect = dieParticle.Get()) {
+        if (std::optional<glm::vec3> at = hooks_->FrogPosition())
+            effect->transform->SetPosition(*at);
+        effect->SetActive(true);
+    }
+    hooks_->FillGameOverUI();
+    StopAllRoutines();
+    ShowUI(UIState::GAMEOVER);
+    PlaySound(SoundType::GAME_OVER);
+    hooks_->FrogDie();
+}
+
+void GameManager::EnterStageClear() {
+    currStage += 1;
+    engine::StateLog::Emit("stage", currStage);
+    // Saved at once, so quitting during the ending resumes at the next stage.
+    hooks_->SavePlayerData();
+    hooks_->TogglePointer(false);
+    hooks_->StageClearProcess();
+    ShowUI(UIState::STAGECLEAR);
+    const int clear = engine::Random::Range(static_cast<int>(SoundType::GAME_CLEAR_0),
+                                            static_cast<int>(SoundType::GAME_CLEAR_1) + 1);
+    PlaySound(static_cast<SoundType>(clear));
+    hooks_->ActivateStartingPoint(true, StartingPointAnimation::SCALE_UP);
+}
+
+void GameManager::EnterDefault() {
+    InitializeSettings();
+    SetInGameObjs(false);
+    ShowUI(UIState::MAINMENU);
+    hooks_->ToggleBackground(false, ScrollObject::NONE);
+    hooks_->ResetParentOfMoon();
+    PlayMoonAnimation(MoonAnimation::MOON_LOBBY_IDLE);
+}
+
+void GameManager::InitializeSettings() {
+    isGameOver = false;
+    isStageClear = false;
+    isSlowMotion = false;
+    isPaused = false;
+    isLaunched = false;
+    isRestartFromDeathPoint = false;
+    fishCount = 0;
+    SetTimeScale(ORIGIN_SCALE_FACTOR);
+    initPosHorizontalOffset = glm::vec3(-2.5f, 0.0f, 0.0f);
+
+    stageProgress = 0.0f;
+    for (const engine::Ref<engine::Image>& bar : progressBar) {
+        if (engine::Image* image = bar.Get()) image->SetFillAmount(0.0f);
+    }
+    if (engine::Text* text = progressText.Get()) text->SetText("");
+    hooks_->UpdateCurrStageProgress();
+
+    if (engine::Text* text = stageText.Get()) {
+        const std::string& label = text->GetText();
+        const std::string word = label.substr(0, label.find(' '));
+        text->SetText(word + " " + std::to_string(currStage));
+    }
+
+    prevState = PlayerState::NONE;
+    scrollDestPos_Y = 0.0f;
+
+    hooks_->CameraInitialize();
+    hooks_->FrogInitialize();
+    hooks_->ResetFishes();
+    hooks_->ResetPatterns();
+    hooks_->SetBubble(true);
+    ResetDieParticle();
+    hooks_->GameOverUIInitialize();
+    hooks_->SetInterstitialAdInterval();
+
+    StopAllRoutines();
+    resumePending_ = false;
+}
+
+void GameManager::FrogFirstFire() {
+    SetState(PlayerState::PLAYING);  // isLaunched is still false: only state and screen
+    StartHookRoutine(hooks_->ShowProgressBar());
+    isLaunched = true;
+}
+
+bool GameManager::IsFrogControllable() const {
+    if (isPaused || isStageClear || isGameOver || !isReady) return false;
+    return engine::Input::TouchCount() < 2;
+}
+
+// ---- Pause and resume -------------------------------------------------------------------------
+
+void GameManager::DelayedResume() {
+    // Only a pause has a state to return to; a second tap while one resume waits is the same.
+    if (_playerState != PlayerState::PAUSING || prevState == PlayerState::NONE || resumePending_)
+        return;
+    resumePending_ = true;
+    StartRoutine(Resume());
+}
+
+engine::Routine GameManager::Resume() {
+    co_await engine::NextFrame{};
+    resumePending_ = false;
+    if (prevState == PlayerState::NONE) co_return;
+    SetState(prevState);
+    SetTimeScale(ORIGIN_SCALE_FACTOR);
+    prevState = PlayerState::NONE;
+}
+
+engine::Routine GameManager::Restore() {
+    co_await engine::NextFrame{};
+    hooks_->RestoreFrogVelocity();
+}
+
+void GameManager::StartHookRoutine(std::optional<engine::Routine> routine) {
+    if (routine) StartRoutine(std::move(*routine));
+}
+
+// ---- Scene objects ----------------------------------------------------------------------------
+
+void GameManager::ShowUI(UIState state) {
+    if (hooks_->IsLevelEditMode()) return;
+    hooks_->ShowUI(state);
+}
+
+void GameManager::PlayMoonAnimation(MoonAnimation state) {
+    if (hooks_->IsLevelEditMode()) return;
+    hooks_->PlayMoonAnim(state);
+}
+
+bool GameManager::IsMoonPlayingLobbyIdle() {
+    engine::Animator* animator = hooks_->MoonAnimator();
+    if (!animator) return false;
+    const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    return info.IsName(MOON_LOBBY_IDLE) && info.normalizedTime > 0.0f;
+}
+
+bool GameManager::IsDieParticleEnd() const {
+    const engine::GameObject* effect = dieParticle.Get();
+    return !effect || !effect->ActiveSelf();
+}
+
+void GameManager::ResetDieParticle() {
+    if (engine::GameObject* effect = dieParticle.Get(); effect && effect->ActiveSelf())
+        effect->SetActive(false);
+}
+
+engine::Transform* GameManager::GoalLine() const {
+    return goalLine.Get();
+}
+
+void GameManager::SetInGameObjs(bool toggle) {
+    if (engine::GameObject* root = playObj.Get()) root->SetActive(toggle);
+}
+
+std::shared_ptr<engine::AudioClip> GameManager::SoundEffect(SoundType type) {
+    if (!clipsResolved_) {
+        clipsResolved_ = true;
+        clips_.clear();
+        for (const engine::AssetName& name : soundEffects)
+            clips_.push_back(name.name.empty() ? nullptr
+                                               : engine::AudioModule::Current().Clip(name.name));
+    }
+    const auto index = static_cast<std::size_t>(type);
+    if (index < clips_.size() && clips_[index]) return clips_[index];
+    if (!reportedNoClip_) {
+        reportedNoClip_ = true;
+        engine::LogError("GameManager %s: soundEffects has no clip for sound %d (it needs %d)",
+                         gameObject->Path().c_str(), static_cast<int>(type), SOUND_TYPE_COUNT);
+    }
+    return nullptr;
+}
+
+void GameManager::PlaySound(SoundType type) {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) return;
+    if (std::shared_ptr<engine::AudioClip> clip = SoundEffect(type)) sound->Play(clip, 0.0f);
+}
