@@ -13,9 +13,12 @@ inline double Db(double gain) {
     return gain > 0.0 ? 20.0 * std::log10(gain) : -300.0;
 }
 
+// Over [from, from + count), cut at the end of the samples.
 template <typename Sample>
 double Rms(const std::vector<Sample>& samples, std::size_t from, std::size_t count,
            double fullScale = 1.0) {
+    if (from >= samples.size()) return 0.0;
+    if (count > samples.size() - from) count = samples.size() - from;
     if (count == 0) return 0.0;
     double sum = 0.0;
     for (std::size_t i = from; i < from + count; ++i) {

@@ -62,8 +62,9 @@ TEST(Render, PanPlacesALayerInTheStereoField) {
     EXPECT_GT(measure::Rms(audio.channels[0], 0, split), 0.1);
     EXPECT_LT(measure::Rms(audio.channels[1], 0, split), 1e-6);
     // Right of centre: louder on the right, still present on the left.
-    const double left = measure::Rms(audio.channels[0], split, split);
-    const double right = measure::Rms(audio.channels[1], split, split);
+    const std::size_t rest = audio.channels[0].size() - split;
+    const double left = measure::Rms(audio.channels[0], split, rest);
+    const double right = measure::Rms(audio.channels[1], split, rest);
     EXPECT_GT(right, 2.0 * left);
     EXPECT_GT(left, 0.0);
 }
