@@ -1,0 +1,145 @@
+#pragma once
+// Frog: the one thing the player controls. Press anywhere, drag away from where the frog should
+// go and release: it is thrown opposite to the drag with a strength that grows with the square
+// of the drag length. While a finger is down the game runs in slow motion, so the player can aim
+// and relaunch in mid-air; a release without a drag stops the frog dead.
+//
+// Each physics step the visual body is mirrored to face its flight and tilted along it (never
+// steeper than 45 degrees); after the frame's updates the aiming pointer is stretched and turned
+// to show the current shot. Solid contacts play a bounce sound, face and effect; the bounce
+// itself is the physics engine's.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Hash.h"
+#include "engine/core/Object.h"
+#include "game/core/Enums.h"
+
+namespace engine {
+class Animator;
+class Camera;
+class Collider2D;
+class FieldVisitor;
+class GameObject;
+class Renderer;
+class RigidBody2D;
+class TrailRenderer;
+class Transform;
+struct Collision2D;
+}  // namespace engine
+
+class Frog final : public engine::Behaviour {
+public:
+    // The frog's facial expressions; each fires the animation trigger of the same name.
+    enum class FrogFace : std::int32_t {
+        IDLE = 0,
+        STANBY = 1,
+        JUMPING = 2,
+        BOUNCE = 3,
+        DIE = 4,
+    };
+
+    // ---- Constants ----
+    static constexpr float FORCE_LIMIT_MIN = 0.0f;
+    static constexpr float FORCE_LIMIT_MAX = 22.5f;
+    static constexpr float STARTING_FORCE_MIN = 10.0f;
+    static constexpr float FORCE_MULTIPLIER = 5.0f;
+    static constexpr float LOOKING_ANGLE_CONSTRAINT = 45.0f;
+    static constexpr float PERPENDICULAR_ANGLE = 90.0f;
+    static constexpr float POINTER_LENGTH_MAX = 3.0f;
+    static inline const glm::vec3 INIT_POS{0.0f, 1.72f, 0.1f};
+    static inline const glm::vec2 VECTOR2_UP{0.0f, 1.0f};
+    static inline const glm::vec3 VECTOR3_UP{0.0f, 1.0f, 0.0f};
+    static inline const glm::vec3 VECTOR3_ONE{1.0f, 1.0f, 1.0f};
+    static inline const glm::vec3 VECTOR3_ZERO{0.0f, 0.0f, 0.0f};
+    static constexpr std::string_view EFFECT_BOUNCE = "Effect_Bounce";
+    static constexpr std::string_view EFFECT_FART = "Frog_Fart_Effect";
+    static constexpr int HASH_IDLE = engine::HashName("idle");
+    static constexpr int HASH_STANBY = engine::HashName("stanby");
+    static constexpr int HASH_JUMP = engine::HashName("jump");
+    static constexpr int HASH_BOUNCE = engine::HashName("bounce");
+    static constexpr int HASH_DIE = engine::HashName("die");
+
+    // ---- References (taken at creation) ----
+    engine::Ref<engine::Transform> tr;
+    engine::Ref<engine::RigidBody2D> rb;
+    engine::Ref<engine::Camera> cam;
+    engine::Ref<engine::TrailRenderer> trail;
+    glm::vec3 initScale{1.0f, 1.0f, 1.0f};
+
+    // ---- Scene data ----
+    engine::Ref<engine::Collider2D> collider;
+    engine::Ref<engine::Transform> frogBody;
+    engine::Ref<engine::GameObject> pointer;
+    engine::Ref<engine::Transform> pointerBody;
+    engine::Ref<engine::Transform> pointerHead;
+    engine::Ref<engine::Transform> pointerHeadPos;
+    engine::Ref<engine::Animator> anim;
+    std::vector<engine::Ref<engine::Renderer>> frogRenderer;
+
+    // ---- Aiming ----
+    bool isTouchStart = false;
+    glm::vec3 initMousePos{0.0f};  // zero: no anchor
+    glm::vec3 currMousePos{0.0f};
+    glm::vec3 tempDir{0.0f};
+    glm::vec3 fireDir{0.0f};
+    float firePower = 0.0f;
+    float perc = 0.0f;
+    bool isShowingFrog = false;
+    glm::vec3 modifiedPointerScale{1.0f, 1.0f, 1.0f};
+
+    // ---- Motion ----
+    glm::vec3 tempVelocity{0.0f};
+    glm::vec3 tempVelocity_normalized{0.0f};
+    float tempLookingAngle = 0.0f;
+    float signValue = 0.0f;
+    glm::vec3 newScale{0.0f};
+    glm::vec3 prevVel{0.0f};
+
+    FrogFace currFace = FrogFace::IDLE;
+
+    // Launches the frog along `dir` with an impulse of `power`. With `resetPos` (a jumping
+    // block) the frog is first moved there; otherwise a launch puff appears where it is.
+    void Jump(glm::vec3 dir, float power, std::optional<glm::vec3> resetPos = std::nullopt);
+    // Back to the start of a stage attempt: hidden in the egg at INIT_POS, body not simulated.
+    void Initialize();
+    // Shows or hides the pointer; its length starts again from nothing.
+    void TogglePointer(bool isOn);
+    void ResetFiring();
+    void StoreCurrVelocity() { prevVel = tempVelocity; }
+    void RestoreVelocity();
+
+    void ChangeFace(FrogFace state);
+    // Switches every renderer of the frog's body on or off; object, body and collider stay.
+    void ToggleFrogAppearance(bool isOn);
+    // Hides the plain trail until the frog hatches.
+    void InitTrail();
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void HandleInput();
+    void Release();
+    void ClearAim();
+    void OrientBody();
+    void PlayRandomSound(SoundType first, int variants);
+    // A pooled effect placed at `position`; nothing (reported once) without a pool for it.
+    void PlaceEffect(std::string_view name, glm::vec3 position);
+    glm::vec3 ScreenToWorld(glm::vec3 screen) const;
+    // Logs once, naming the object and the missing field.
+    void ReportMissing(const char* what);
+
+    std::vector<std::string_view> reported_;
+};
