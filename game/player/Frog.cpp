@@ -329,28 +329,13 @@ void Frog::Initialize() {
 // ---- Appearance -------------------------------------------------------------------------------
 
 void Frog::ChangeFace(FrogFace state) {
+    // Each face's trigger, in FrogFace order.
+    static constexpr int FACE_TRIGGERS[] = {HASH_IDLE, HASH_STANBY, HASH_JUMP, HASH_BOUNCE,
+                                            HASH_DIE};
+    const int index = static_cast<int>(state);
+    if (index < 0 || index >= static_cast<int>(std::size(FACE_TRIGGERS))) return;
     currFace = state;
-    int hash = 0;
-    switch (state) {
-        case FrogFace::IDLE:
-            hash = HASH_IDLE;
-            break;
-        case FrogFace::STANBY:
-            hash = HASH_STANBY;
-            break;
-        case FrogFace::JUMPING:
-            hash = HASH_JUMP;
-            break;
-        case FrogFace::BOUNCE:
-            hash = HASH_BOUNCE;
-            break;
-        case FrogFace::DIE:
-            hash = HASH_DIE;
-            break;
-        default:
-            return;
-    }
-    if (engine::Animator* animator = anim.Get()) animator->SetTrigger(hash);
+    if (engine::Animator* animator = anim.Get()) animator->SetTrigger(FACE_TRIGGERS[index]);
 }
 
 void Frog::ToggleFrogAppearance(bool isOn) {
