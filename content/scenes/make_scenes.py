@@ -141,13 +141,13 @@ def panel(name="Panel", size=(940, 1240), pos=(0, 0), children=None):
 def bar(name, anchor, pos, size, fill_color, fill=0.0):
     return image(name, anchor, pos, size, [0.02, 0.03, 0.1, 0.7], children=[
         image("Fill", (0, 0), (0, 0), (0, 0), fill_color, anchor_max=(1, 1),
-              extra={"fillMethod": 0, "fillOrigin": 3, "fillAmount": fill})])
+              extra={"imageType": 2, "fillMethod": 0, "fillOrigin": 3, "fillAmount": fill})])
 
 
 def ring(name, anchor, pos, diameter, color, fill=0.0):
     return image(name, anchor, pos, (diameter, diameter), [1, 1, 1, 0.18], "ring", children=[
         image("Fill", (0, 0), (0, 0), (0, 0), color, "ring", anchor_max=(1, 1),
-              extra={"fillMethod": 1, "fillOrigin": 2, "fillClockwise": True,
+              extra={"imageType": 2, "fillMethod": 1, "fillOrigin": 2, "fillClockwise": True,
                      "fillAmount": fill})])
 
 
