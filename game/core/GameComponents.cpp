@@ -1,6 +1,7 @@
 #include "game/core/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GoalLine.h"
 #include "game/core/Moon.h"
@@ -27,4 +28,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Frog>("Frog");
     registry.Register<CameraFollow>("CameraFollow");
     registry.Register<BackgroundScrollDown>("BackgroundScrollDown");
+    registry.Register<GameHooks>("GameHooks");
 }

@@ -1,0 +1,149 @@
+// The controller's calls reaching the real frog, camera and moon through the wiring component,
+// in a scene built in code and run through the real frame loop with a physics world.
+
+#include <gtest/gtest.h>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/core/GameHooks.h"
+#include "game/core/GameManager.h"
+#include "game/core/Moon.h"
+#include "game/player/CameraFollow.h"
+#include "game/player/Frog.h"
+#include "tests/engine/core/Probe.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 50.0f;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+class GameHooksScene : public testing::Test {
+protected:
+    GameHooksScene() {
+        fixture.runtime.AddModule(physics);
+
+        engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
+        cameraObject->tag = "MainCamera";
+        cameraObject->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
+        cameraObject->transform->SetPosition(CAMERA_START);
+        camera = cameraObject->AddComponent<CameraFollow>();
+
+        engine::GameObject* frogObject = engine::GameObject::Create("Frog");
+        frogObject->SetActive(false);
+        body = frogObject->AddComponent<engine::RigidBody2D>();
+        body->SetGravityScale(0.0f);  // a velocity that only the pause and resume change
+        auto* collider = frogObject->AddComponent<engine::CircleCollider2D>();
+        collider->SetRadius(0.3f);
+        engine::GameObject* frogBody = engine::GameObject::Create("Body", frogObject->transform);
+        engine::GameObject* pointer = engine::GameObject::Create("Pointer", frogObject->transform);
+        engine::GameObject* shaft = engine::GameObject::Create("Shaft", pointer->transform);
+        engine::GameObject* tip = engine::GameObject::Create("Tip", shaft->transform);
+        engine::GameObject* head = engine::GameObject::Create("Head", pointer->transform);
+        frog = frogObject->AddComponent<Frog>();
+        frog->collider = collider;
+        frog->frogBody = frogBody->transform;
+        frog->pointer = pointer;
+        frog->pointerBody = shaft->transform;
+        frog->pointerHead = head->transform;
+        frog->pointerHeadPos = tip->transform;
+        frogObject->SetActive(true);
+
+        engine::GameObject* moonObject = engine::GameObject::Create("Moon");
+        moonObject->SetActive(false);
+        moonAnimator = moonObject->AddComponent<engine::Animator>();
+        Moon* moon = moonObject->AddComponent<Moon>();
+        moon->anim = moonAnimator;
+        moonObject->SetActive(true);
+
+        engine::GameObject* managerObject = engine::GameObject::Create("GameManager");
+        managerObject->SetActive(false);
+        manager = managerObject->AddComponent<GameManager>();
+        manager->goalLine = engine::GameObject::Create("Goal")->transform;
+        manager->UIAnim = engine::GameObject::Create("MainMenu")->AddComponent<engine::Animator>();
+        GameHooks* hooks = managerObject->AddComponent<GameHooks>();
+        hooks->frog = frog;
+        hooks->cameraFollow = camera;
+        hooks->moon = moon;
+        managerObject->SetActive(true);
+
+        fixture.Frames(3, FRAME);  // Start runs: the camera takes its start position
+    }
+    ~GameHooksScene() override { fixture.runtime.RemoveModule(physics); }
+
+    static inline const glm::vec3 CAMERA_START{0.0f, 0.0f, -10.0f};
+
+    engine::Physics2D physics;
+    enginetest::RuntimeFixture fixture;
+    GameManager* manager = nullptr;
+    CameraFollow* camera = nullptr;
+    Frog* frog = nullptr;
+    engine::RigidBody2D* body = nullptr;
+    engine::Animator* moonAnimator = nullptr;
+};
+
+TEST_F(GameHooksScene, ReadyResetsFrogAndCameraAndPauseResumeRestoresTheFlight) {
+    // The moon's animator is what the controller asks the lobby idle of.
+    EXPECT_EQ(manager->GetHooks().MoonAnimator(), moonAnimator);
+
+    // Somewhere up the stage, as after a lost attempt.
+    camera->transform->SetPosition({0.0f, 37.0f, -10.0f});
+    frog->transform->SetPosition({3.0f, 40.0f, 0.0f});
+    body->SetSimulated(true);
+    body->SetVelocity({1.0f, 1.0f});
+
+    manager->SetState(PlayerState::READY);
+    ExpectNear(frog->transform->Position(), Frog::INIT_POS);
+    ExpectNear(camera->transform->Position(), CAMERA_START);
+    EXPECT_TRUE(camera->isFollowing);
+
+    // In flight after the first launch.
+    manager->SetState(PlayerState::PLAYING);
+    manager->SetIsLaunched(true);
+    body->SetSimulated(true);
+    const glm::vec2 flight{2.0f, 7.0f};
+    body->SetVelocity(flight);
+    fixture.Frames(2, FRAME);  // the frog reads its velocity on the physics step
+
+    manager->SetState(PlayerState::PAUSING);
+    ExpectNear(frog->prevVel, {flight.x, flight.y, 0.0f});
+    body->SetVelocity({0.0f, 0.0f});  // lost while paused
+
+    manager->DelayedResume();
+    int frames = 0;
+    while (manager->_playerState != PlayerState::PLAYING && frames < 5) {
+        fixture.Frames(1, FRAME);
+        ++frames;
+    }
+    ASSERT_EQ(manager->_playerState, PlayerState::PLAYING);
+    // The state is back, the velocity not yet.
+    EXPECT_NEAR(body->Velocity().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(body->Velocity().y, 0.0f, 1e-4f);
+
+    fixture.Frames(1, FRAME);
+    EXPECT_NEAR(body->Velocity().x, flight.x, 1e-3f);
+    EXPECT_NEAR(body->Velocity().y, flight.y, 1e-3f);
+    ExpectNear(frog->prevVel, {0.0f, 0.0f, 0.0f});
+}
+
+TEST_F(GameHooksScene, MissingPiecesTakeNoPart) {
+    // No background, platform or progress is wired: their calls fall through harmlessly.
+    GameManager::Hooks& hooks = manager->GetHooks();
+    hooks.InitializeBackground(true);
+    hooks.ToggleBackground(false, ScrollObject::NONE);
+    hooks.ActivateStartingPoint(true, StartingPointAnimation::SCALE_DOWN);
+    hooks.StageClearProcess();
+    EXPECT_FALSE(hooks.ShowProgressBar().has_value());
+}
+
+}  // namespace
