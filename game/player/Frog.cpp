@@ -153,9 +153,11 @@ void Frog::Release() {
     isTouchStart = false;
 }
 
-void Frog::ClearAim() {
-    initMousePos = VECTOR3_ZERO;
-    currMousePos = VECTOR3_ZERO;
+void Frog::ClearAim(bool keepAnchor) {
+    if (!keepAnchor) {
+        initMousePos = VECTOR3_ZERO;
+        currMousePos = VECTOR3_ZERO;
+    }
     tempDir = VECTOR3_ZERO;
     fireDir = VECTOR3_ZERO;
     firePower = 0.0f;
@@ -186,14 +188,7 @@ void Frog::Jump(glm::vec3 dir, float power, std::optional<glm::vec3> resetPos) {
         ReportMissing("RigidBody2D");
     }
     // Still holding (a jumping block threw the frog mid-aim): the drag goes on from its anchor.
-    if (!engine::Input::AnyKey()) {
-        initMousePos = VECTOR3_ZERO;
-        currMousePos = VECTOR3_ZERO;
-    }
-    tempDir = VECTOR3_ZERO;
-    fireDir = VECTOR3_ZERO;
-    firePower = 0.0f;
-    perc = 0.0f;
+    ClearAim(engine::Input::AnyKey());
 }
 
 void Frog::PlayRandomSound(SoundType first, int variants) {

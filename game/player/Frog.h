@@ -132,7 +132,8 @@ public:
 private:
     void HandleInput();
     void Release();
-    void ClearAim();
+    // Forgets the aim; with keepAnchor the drag positions stay for a drag that goes on.
+    void ClearAim(bool keepAnchor = false);
     void OrientBody();
     void PlayRandomSound(SoundType first, int variants);
     // A pooled effect placed at `position`; nothing (reported once) without a pool for it.
