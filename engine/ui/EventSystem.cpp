@@ -120,19 +120,17 @@ void EventSystem::Release(glm::vec2 position) {
             if (auto* again = Live<PointerHandler>(press_)) again->OnPointerClick(event);
         }
     }
-    if (dragging_) {
-        if (auto* handler = Live<DragHandler>(drag_)) handler->OnEndDrag(event);
-    }
-    pressing_ = false;
-    dragging_ = false;
-    press_.Reset();
-    drag_.Reset();
+    EndPress(event);
 }
 
 void EventSystem::Cancel() {
     if (!pressing_) return;
     const PointerEvent event{lastPosition_, pressPosition_, {0.0f, 0.0f}};
     if (auto* handler = Live<PointerHandler>(press_)) handler->OnPointerUp(event);
+    EndPress(event);
+}
+
+void EventSystem::EndPress(const PointerEvent& event) {
     if (dragging_) {
         if (auto* handler = Live<DragHandler>(drag_)) handler->OnEndDrag(event);
     }

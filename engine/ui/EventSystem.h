@@ -56,6 +56,8 @@ private:
     void Release(glm::vec2 position);
     // Ends the press under way without a click.
     void Cancel();
+    // What every end of a press shares: the drag ends, the press is forgotten.
+    void EndPress(const PointerEvent& event);
     GameObject* TopmostAt(glm::vec2 position);
 
     float dragThreshold_ = DEFAULT_DRAG_THRESHOLD;
