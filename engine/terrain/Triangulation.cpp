@@ -159,17 +159,10 @@ bool Triangulate(std::span<const glm::vec2> polygon, std::vector<std::uint32_t>&
     std::size_t misses = 0;
     while (remaining > 3) {
         const double turn = turnAt(v);
-        if (std::abs(turn) <= epsilon) {
-            // A straight corner (or a zero-width spike): gone without a triangle.
-            const std::uint32_t back = prev[v];
-            unlink(v);
-            --remaining;
-            v = back;
-            misses = 0;
-            continue;
-        }
-        if (turn > 0 && isEar(v)) {
-            indices.insert(indices.end(), {prev[v], v, next[v]});
+        // A straight corner (or a zero-width spike) goes without a triangle, an ear with one.
+        const bool straight = std::abs(turn) <= epsilon;
+        if (straight || (turn > 0 && isEar(v))) {
+            if (!straight) indices.insert(indices.end(), {prev[v], v, next[v]});
             const std::uint32_t back = prev[v];
             unlink(v);
             --remaining;
