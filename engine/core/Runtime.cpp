@@ -23,6 +23,13 @@ constexpr int MAX_FIXED_STEPS_PER_FRAME = 1000;
 // Accumulated time this close to a whole step counts as one (0.02 is not exact in binary).
 constexpr double FIXED_STEP_EPSILON = 1e-7;
 
+// A Transform lives and dies with its object; asking to destroy one is refused, with a line.
+bool RefusesTransform(Object* object) {
+    if (!dynamic_cast<Transform*>(object)) return false;
+    LogError("a Transform cannot be destroyed; destroy its object instead");
+    return true;
+}
+
 }  // namespace
 
 Runtime::Runtime() {
@@ -253,22 +260,16 @@ void Runtime::ForgetBehaviour(Behaviour& behaviour) {
 
 void Runtime::Destroy(Object* object) {
     if (!object) return;
+    if (RefusesTransform(object)) return;
     if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
         if (gameObject->destroyPending_) return;
         gameObject->destroyPending_ = true;
-    } else if (dynamic_cast<Transform*>(object)) {
-        LogError("a Transform cannot be destroyed; destroy its object instead");
-        return;
     }
     pendingDestroys_.push_back(object->Id());
 }
 
 void Runtime::DestroyImmediate(Object* object) {
-    if (!object) return;
-    if (dynamic_cast<Transform*>(object)) {
-        LogError("a Transform cannot be destroyed; destroy its object instead");
-        return;
-    }
+    if (!object || RefusesTransform(object)) return;
     DestroyNow(object);
 }
 
