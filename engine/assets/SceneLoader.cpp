@@ -635,6 +635,13 @@ private:
     std::string error_;
 };
 
+// A half-built scene is dropped whole; its objects never woke, so no callback runs.
+void DropHalfBuilt(Scene& scene) {
+    while (scene.RootCount() > 0) {
+        Runtime::Current().DestroyImmediate(scene.Root(scene.RootCount() - 1));
+    }
+}
+
 // Roots built per frame while a scene loads in the background.
 constexpr std::size_t ROOTS_PER_STEP = 4;
 
@@ -665,10 +672,7 @@ public:
         const bool done = builder_.Build(scene, ROOTS_PER_STEP);
         if (!builder_.Error().empty()) {
             error_ = builder_.Error();
-            // A half-built scene is dropped whole; its objects never woke.
-            while (scene.RootCount() > 0) {
-                Runtime::Current().DestroyImmediate(scene.Root(scene.RootCount() - 1));
-            }
+            DropHalfBuilt(scene);
         }
         return done;
     }
@@ -688,8 +692,7 @@ bool BuildScene(std::string_view json, const std::string& fileName, Scene& scene
     SceneBuilder builder(fileName);
     if (builder.Begin(json) && builder.Build(scene, SIZE_MAX)) return true;
     if (error) *error = builder.Error();
-    while (scene.RootCount() > 0)
-        Runtime::Current().DestroyImmediate(scene.Root(scene.RootCount() - 1));
+    DropHalfBuilt(scene);
     return false;
 }
 
