@@ -1,11 +1,37 @@
-// The game binary: reads the command line, runs the app, returns its exit code.
+// The game binary: reads the command line, sets up the game's scenes, runs the app and returns
+// its exit code.
 
 #include <cstdio>
 #include <string>
 
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
+#include "engine/app/EngineModules.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/services/Services.h"
+#include "game/core/GameComponents.h"
+
+namespace {
+
+// The splash is build index 0 and the game scene 1; the splash loads the game behind its cover.
+void SetUpGame(engine::App& app) {
+    RegisterGameComponents(engine::ComponentRegistry::Global());
+    engine::RenderModule& render = app.Modules().Render();
+    engine::InstallServices(app.GetRuntime(), &render, app.Options().ads,
+                            render.Sprites().Get("logo"));
+    // The house advertisements draw on the render module: gone before it is.
+    app.AddQuitCallback([&app] { engine::UninstallServices(app.GetRuntime()); });
+    const std::string scenes = engine::AssetsFolder() + "/scenes";
+    app.SetScenes({scenes + "/splash.json", scenes + "/game.json"},
+                  [](int, const std::string& path) { return engine::MakeSceneLoadJob(path); });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -19,7 +45,6 @@ int main(int argc, char** argv) {
         return engine::EXIT_CLEAN;
     }
     engine::App app(std::move(*options));
-    // The game registers its entry point here with app.SetGameSetup(...); until it does, the app
-    // shows its built-in test scene.
+    app.SetGameSetup(SetUpGame);
     return app.Run();
 }

@@ -271,6 +271,9 @@ set(LILY_ART_ANIM
   goal_line.controller
   goal_line_goal.anim
   goal_line_idle.anim
+  main_menu.controller
+  main_menu_hidden.anim
+  main_menu_on.anim
   jumping_block.controller
   jumping_block_idle.anim
   jumping_block_jump.anim

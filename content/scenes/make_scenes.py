@@ -60,8 +60,10 @@ def obj(name, pos=None, comps=None, children=None, scale=None, rot=None, active=
     return o
 
 
-def sprite(name, order, color=None, flip_x=False):
+def sprite(name, order, color=None, flip_x=False, material=None):
     c = {"type": "SpriteRenderer", "sprite": name, "sortingOrder": order}
+    if material:
+        c["materials"] = [material]
     if color:
         c["color"] = color
     if flip_x:
@@ -217,7 +219,7 @@ def game_over():
             image("Card", size=(900, 560), color=PANEL),
             label("ReviveText", "Watch a video to carry on?", 56, (0.5, 1), (0, -90),
                   (820, 120), WHITE, "Gameover_revive"),
-            ring("CountdownRing", (0.5, 0.5), (0, -10), 200, BUTTON_GREEN, 1.0),
+            ring("CountdownRing", (0.5, 0.5), (0, -10), 200, WHITE, 1.0),
             button("ReviveButton", "Revive", (0.5, 0), (0, 90), (480, 140), BUTTON_GREEN, INK,
                    64, "Gameover_reviveButton"),
         ]),
@@ -285,12 +287,14 @@ def shop():
 
 
 def toggle(name, text, y, term):
-    return button(name, text, (0.5, 0.5), (0, y), (720, 150), BUTTON_DARK, WHITE, 60, term,
-                  children=[
-                      label("On", "On", 56, (1, 0.5), (-90, 0), (140, 100), BUTTON_GREEN,
-                            "Option_on"),
-                      label("Off", "Off", 56, (1, 0.5), (-90, 0), (140, 100), BUTTON_RED,
-                            "Option_off", active=False)])
+    def state(label_name, value, color, vterm, on):
+        b = button(label_name, text, (0.5, 0.5), (0, 0), (720, 150), BUTTON_DARK, WHITE, 60,
+                   term, children=[label("State", value, 56, (1, 0.5), (-90, 0), (140, 100),
+                                         color, vterm)], active=on)
+        return b
+    return obj(name, comps=[rect((0.5, 0.5), (0, y), (720, 150))], children=[
+        state("On", "On", BUTTON_GREEN, "Option_on", True),
+        state("Off", "Off", BUTTON_RED, "Option_off", False)])
 
 
 def option():
@@ -319,8 +323,9 @@ def buy_coins():
     ], dim=True)
 
 
-LANGUAGES = ["English", "Deutsch", "Español", "Français", "Italiano", "Português", "Русский",
-             "Türkçe", "日本語", "한국어", "中文"]
+# In language-number order: button i chooses language i.
+LANGUAGES = ["English", "한국어", "日本語", "简体中文", "繁體中文", "Français", "Español",
+             "Português", "Deutsch", "Italiano", "Русский"]
 
 
 def language():
@@ -352,20 +357,38 @@ def plants(kind, x, y, active):
         {"type": "Animator", "controller": "bg_plant"}]) for side, sx in (("L", -1), ("R", 1))]
 
 
+def background_scroll():
+    deco = "Main Camera/Background/Decorations/"
+    kinds = ["bg_plant_a", "bg_plant_b", "bg_plant_c"]
+    return {"type": "BackgroundScrollDown", "initParent": "Main Camera",
+            "scrollObjectsByType": [deco + k + side for k in kinds for side in ("_L", "_R")],
+            "scrollObjects": ["Main Camera/Background/Decorations",
+                              "Main Camera/Background/Clouds",
+                              "Main Camera/Background/GradientMasks"],
+            "scrollOffsets": [9.0, 5.0, 2.0],
+            "cloudBody": "Main Camera/Background/Clouds/CloudBody",
+            "moon": "Main Camera/Background/BgMoon"}
+
+
 def camera():
     return obj("Main Camera", [0, 9.4, -10], tag="MainCamera", oid="camera", comps=[
         {"type": "Camera", "orthographicSize": 9.6, "backgroundColor": BG_COLOR},
         {"type": "ScreenBlur", "iterations": 3, "blurSpread": 0.6,
-         "dimColor": [0, 0, 0, 0]}],
-        children=[obj("Background", [0, 0, 10], children=[
+         "dimColor": [0, 0, 0, 0]},
+        {"type": "BlurTransition"},
+        # The frog stays in the lower part of the view: the camera sits 4.5 above it.
+        {"type": "CameraFollow", "target": "Frog", "followOffset_Height": 4.5, "damping": 6.0}],
+        # Where the moon rides with the camera during a stage's ending.
+        children=[obj("MoonPoint", [0, 2.5, 10]),
+                  obj("Background", [0, 0, 10], comps=[background_scroll()], children=[
             obj("GradientMasks", children=[
                 obj("GradientMaskTop", [0, GM_OFFSETS[0], 5], scale=[10.8, GM_OFFSETS[1], 1],
-                    comps=[sprite("gradient_mask_top", -90, GM_UP)]),
+                    comps=[sprite("gradient_mask_top", -90, material="gradient_mask_top")]),
                 obj("GradientMaskBottom", [0, GM_OFFSETS[2], 5], scale=[10.8, GM_OFFSETS[3], 1],
-                    comps=[sprite("gradient_mask_bottom", -90, GM_DOWN)])]),
+                    comps=[sprite("gradient_mask_bottom", -90, material="gradient_mask_bottom")])]),
             obj("Clouds", children=[
-                obj("CloudBody", [0, -5.9, 5], comps=[sprite("cloud_body", -60, CLOUD_BODY)],
-                    children=[obj("CloudEdge", comps=[sprite("cloud_edge", -59, CLOUD_EDGE)])]),
+                obj("CloudBody", [0, -5.9, 5], comps=[sprite("cloud_body", -60, material="cloud_body")],
+                    children=[obj("CloudEdge", comps=[sprite("cloud_edge", -59, material="cloud_edge")])]),
                 obj("CloudPuff_L", [-3.6, 2.2, 5], scale=[0.9, 0.9, 1],
                     comps=[sprite("cloud_puff_a", -70, [0.56, 0.63, 0.88, 0.35])]),
                 obj("CloudPuff_R", [3.4, -0.8, 5], scale=[0.8, 0.8, 1],
@@ -377,7 +400,7 @@ def camera():
 
 
 def walls():
-    return obj("Walls", comps=[{"type": "RigidBody2D", "bodyType": 1}], children=[
+    return obj("Walls", comps=[{"type": "RigidBody2D", "bodyType": 1}, {"type": "Wall"}], children=[
         obj("LeftWall", [-5.9, 0, 0], comps=[{"type": "BoxCollider2D", "size": [1, 40]}]),
         obj("RightWall", [5.9, 0, 0], comps=[{"type": "BoxCollider2D", "size": [1, 40]}])])
 
@@ -390,7 +413,9 @@ def pattern_layout():
 def starting_platform():
     return obj("StartingPoint", [0, 1.0, 0], comps=[
         {"type": "Animator", "controller": "platform"},
-        {"type": "BoxCollider2D", "size": [2.6, 0.3], "offset": [0, 0.12]}], children=[
+        {"type": "BoxCollider2D", "size": [2.6, 0.3], "offset": [0, 0.12]},
+        {"type": "ToggleObjects", "startingObj": "StartingPoint", "anim": "StartingPoint"}],
+        children=[
         obj("Pad", comps=[sprite("lilypad", 10)], children=[
             obj("Flower", [0.95, 0.25, 0], comps=[sprite("lilypad_flower", 11)])]),
         obj("Ripple", [0, -0.1, 0], active=False, comps=[sprite("lilypad_ripple", 9)])])
@@ -399,13 +424,20 @@ def starting_platform():
 def moon():
     return obj("Moon", [0, 17.108, 0], oid="moon", comps=[
         {"type": "Animator", "controller": "moon"},
-        {"type": "CircleCollider2D", "radius": 2.0, "isTrigger": True}], children=[
+        {"type": "CircleCollider2D", "radius": 2.0, "isTrigger": True},
+        {"type": "Moon", "anim": "Moon", "startingObjAnim": "StartingPoint",
+         "moonPoint": "Main Camera/MoonPoint", "toggleUI": "Canvas/StageClear/ClearedTexts",
+         "clearedStageText": "Canvas/StageClear/ClearedTexts/ClearedStageText",
+         "ringLight": "Moon/RingLight", "tutorial": "Canvas/InGame/Hint",
+         "texts": ["Canvas/StageClear/ClearedTexts/Title",
+                   "Canvas/StageClear/ClearedTexts/ClearedStageText"],
+         "continueButton": "Canvas/StageClear/ContinueButton"}], children=[
         obj("Glow", comps=[sprite("moon_glow", 0, [1, 1, 1, 0.85])]),
         obj("Disc", comps=[sprite("moon", 1)], children=[
             obj("Face", [0, -0.1, 0], comps=[sprite("moon_face_sleep", 2)])]),
-        obj("MoonPoint", [0, 0, 0]),
+        obj("GrowPoint", [0, 0, 0]),
         obj("RingLight", [0, -15.388, 0], active=False,
-            comps=[sprite("ring_light", 14, [1, 0.95, 0.7, 0.8])]),
+            comps=[sprite("ring_light", 14, [1, 0.95, 0.7, 0.8]), {"type": "RingLight"}]),
         obj("Egg", [0, -15.388, 0], children=[
             obj("Shell", comps=[sprite("egg", 30)]),
             obj("ShellTop", [0, 0.33, 0], active=False, comps=[sprite("egg_shell_top", 31)]),
@@ -417,7 +449,9 @@ def moon():
 def goal_line():
     return obj("GoalLine", [0, 385, 0], comps=[
         {"type": "BoxCollider2D", "size": [10.8, 0.6], "isTrigger": True},
-        sprite("goal_line", 5)], children=[
+        sprite("goal_line", 5),
+        {"type": "GoalLine", "lineEffect": "PlayObjects/GoalLine/GoalEffect",
+         "lineAnim": "PlayObjects/GoalLine/GoalEffect"}], children=[
         obj("GoalEffect", comps=[{"type": "Animator", "controller": "goal_line"}], children=[
             obj("Burst", active=False, comps=[sprite("goal_burst", 6)])])])
 
@@ -427,13 +461,19 @@ def frog():
         {"type": "RigidBody2D", "bodyType": 0, "simulated": False, "freezeRotation": True,
          "gravityScale": 1.0},
         {"type": "CircleCollider2D", "radius": 0.45,
-         "material": {"friction": 0.0, "bounciness": 0.6}}], children=[
+         "material": {"friction": 0.0, "bounciness": 0.6}},
+        {"type": "Frog", "collider": "Frog", "frogBody": "Frog/Body", "pointer": "Frog/Pointer",
+         "pointerBody": "Frog/Pointer/Shaft", "pointerHead": "Frog/Pointer/Head",
+         "pointerHeadPos": "Frog/Pointer/Shaft/HeadPos", "anim": "Frog/Body",
+         "frogRenderer": ["Frog/Body"], "skm": "Frog/Body", "moonGrowPoint": "Moon/GrowPoint",
+         "SPECIAL_TRAIL_NAMES": SPECIAL_TRAILS}], children=[
         obj("Body", comps=[
             {"type": "SkeletonRenderer", "skeleton": "frog", "skin": "frog_00",
              "sortingOrder": 20},
             {"type": "Animator", "controller": "frog"}]),
         obj("Trail", active=False, comps=[
             {"type": "TrailRenderer", "time": 0.35, "widthMultiplier": 0.5,
+             "materials": ["trail_plain"],
              "minVertexDistance": 0.05, "sortingOrder": 19,
              "colorGradient": {"keys": [{"time": 0, "color": [1, 1, 1, 0.6]},
                                         {"time": 1, "color": [1, 1, 1, 0]}]}}]),
@@ -443,9 +483,115 @@ def frog():
             obj("Head", [0, 1, 0], comps=[sprite("pointer_head", 41, [1, 1, 1, 0.95])])])])
 
 
+SPECIAL_TRAILS = ["Trail_Royal", "Trail_Moon", "Trail_Rainbow", "Trail_Fairy", "Trail_Galaxy",
+                  "Trail_Dragon"]
+
+
+def burst(name, color, count, speed, size, lifetime=0.6, gravity=0.0, order=25, material="spark"):
+    """A pooled one-shot particle effect that hands itself back to the pool when it stops."""
+    return obj(name, active=False, comps=[{
+        "type": "ParticleSystem", "sortingOrder": order, "materials": [material],
+        "main": {"duration": lifetime, "looping": False, "playOnAwake": True,
+                 "startLifetime": {"mode": 2, "constantMin": lifetime * 0.6,
+                                   "constantMax": lifetime},
+                 "startSpeed": {"mode": 2, "constantMin": speed * 0.5, "constantMax": speed},
+                 "startSize": {"mode": 2, "constantMin": size * 0.6, "constantMax": size},
+                 "startColor": {"mode": 0, "colorMin": color, "colorMax": color},
+                 "gravityModifier": gravity,
+                 "maxParticles": count},
+        "emission": {"rateOverTime": {"mode": 0, "constantMax": 0},
+                     "bursts": [{"time": 0, "count": {"mode": 0, "constantMax": count}}]},
+        "shape": {"shapeType": 0, "radius": 0.1},
+        "colorOverLifetime": {"enabled": True, "color": {"mode": 1, "gradientMax": {
+            "keys": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [1, 1, 1, 0]}]}}}},
+        {"type": "ParticleEnd"}])
+
+
+def effect_templates():
+    return [burst("Frog_Fart_Effect", [0.85, 0.9, 1.0, 0.7], 8, 1.2, 0.35, 0.5, material="puff"),
+            burst("Effect_Bounce", [1.0, 1.0, 1.0, 0.9], 10, 3.0, 0.18, 0.35, material="ring"),
+            burst("Jump_Particle", [0.55, 0.85, 1.0, 0.9], 14, 4.0, 0.2, 0.6, 0.5,
+                  material="droplet"),
+            burst("Effect_Getcoin", [1.0, 0.85, 0.3, 1.0], 12, 2.5, 0.22, 0.45, material="star")]
+
+
+def special_trail_templates():
+    colors = [[0.95, 0.8, 0.3, 0.8], [0.85, 0.9, 1.0, 0.8], [1.0, 0.5, 0.6, 0.8],
+              [0.7, 1.0, 0.8, 0.8], [0.6, 0.5, 1.0, 0.8], [1.0, 0.45, 0.2, 0.8]]
+    return [obj(name, active=False, comps=[
+        {"type": "TrailRenderer", "time": 0.5, "widthMultiplier": 0.7,
+         "materials": [name.lower()],
+         "minVertexDistance": 0.05, "sortingOrder": 18,
+         "colorGradient": {"keys": [{"time": 0, "color": c}, {"time": 1, "color": c[:3] + [0]}]}}])
+        for name, c in zip(SPECIAL_TRAILS, colors)]
+
+
+# The background fish: pool name, sprite (facing right), swimming speed range in units a second.
+FISH = [("Fish_Koi", "fish_a", 1.2, 2.0), ("Fish_Minnow", "fish_b", 2.0, 3.2),
+        ("Fish_Angel", "fish_c", 0.9, 1.5)]
+
+
+def fish_templates():
+    # Behind the patterns and the bubbles, in front of the background plants.
+    return [obj(name, active=False, comps=[sprite(spr, -35, [1, 1, 1, 0.85]),
+                                           {"type": "Fish", "minSpeed": lo, "maxSpeed": hi}])
+            for name, spr, lo, hi in FISH]
+
+
+def with_fish(manager):
+    """The controller's fish generator draws from the pools of the fish templates."""
+    for component in manager["components"]:
+        if component["type"] == "GameManager":
+            component["fishNames"] = [name for name, _, _, _ in FISH]
+    return manager
+
+
+def pool_templates():
+    return effect_templates() + special_trail_templates() + fish_templates()
+
+
+def managers():
+    """The run's single instances: controller, sound, pool, and the wiring between the pieces."""
+    sources = [obj("Effect_%d" % i, comps=[{"type": "AudioSource"}]) for i in range(6)]
+    clips = ["COIN_0", "COIN_1", "COIN_2", "COIN_3", "BUTTON_0", "BUTTON_1", "BUTTON_CLOSE",
+             "BOUNCE_0", "BOUNCE_1", "JUMPING_BLOCK", "JUMP_0", "JUMP_1", "JUMP_2", "JUMP_3",
+             "GAME_CLEAR_0", "GAME_CLEAR_1", "GAME_OVER", "PURCHASE", "SKIN_SCROLL",
+             "FROG_FALL_0", "FROG_FALL_1", "MOON_DROP", "BGM"]
+    templates = pool_templates()
+    return obj("GameManager", comps=[
+        # First: its hooks must be in place before the controller wakes.
+        {"type": "GameHooks", "frog": "Frog", "cameraFollow": "Main Camera",
+         "background": "Main Camera/Background", "moon": "Moon", "startingPoint": "StartingPoint",
+         "stageProgress": "GameManager"},
+        {"type": "GameManager", **screens_manager_fields(), "blur": "Main Camera", "UIcamBlur": None,
+         "dieParticle": "GameManager/DieParticle", "bubble": "Bubbles",
+         "playObj": "PlayObjects", "goalLine": "PlayObjects/GoalLine", "UIAnim": "Canvas",
+         "soundEffects": clips, "pauseButton": "Canvas/InGame/PauseButton",
+         "progressBar": ["Canvas/InGame/ProgressBar/Fill", "Canvas/GameOver/ProgressBar/Fill"],
+         "progressText": "Canvas/GameOver/ProgressText",
+         "stageText": "Canvas/InGame/StageText",
+         "coinText": "Canvas/MainMenu/Coins/CoinText"},
+        {"type": "SoundManager",
+         "EffectSources": ["GameManager/Sound/" + o["name"] for o in sources],
+         "SeparatedSources": "GameManager/Sound/Separated", "MusicSource": "GameManager/Sound/Music",
+         **option_switches()},
+        {"type": "ObjectPoolManager",
+         "poolList": ["GameManager/Pool/" + t["name"] for t in templates]},
+        {"type": "StageProgress", "mainMenuStageText": "Canvas/MainMenu/StageText",
+         "mainMenuStageProgress": "Canvas/MainMenu/StageProgress/Fill",
+         "cameraTr": "Main Camera"},
+        {"type": "UIManager", **option_switches("toggleSoundBtn", "toggleHapticBtn")},
+        {"type": "PlatformEvents"}], children=[
+        obj("Sound", children=sources + [
+            obj("Separated", comps=[{"type": "AudioSource"}]),
+            obj("Music", comps=[{"type": "AudioSource", "loop": True}])]),
+        obj("Pool", children=templates),
+        burst("DieParticle", [1.0, 0.95, 0.6, 1.0], 24, 3.5, 0.3, 1.0, 0.3, 26, material="star")])
+
+
 def bubbles():
     return obj("Bubbles", [0, -1, 0], comps=[{
-        "type": "ParticleSystem", "sortingOrder": -30,
+        "type": "ParticleSystem", "sortingOrder": -30, "materials": ["bubble"],
         "main": {"duration": 5, "looping": True, "playOnAwake": True,
                  "startLifetime": {"mode": 2, "constantMin": 6, "constantMax": 10},
                  "startSpeed": {"mode": 2, "constantMin": 0.4, "constantMax": 1.0},
@@ -460,7 +606,8 @@ def bubbles():
 def canvas():
     return obj("Canvas", comps=[
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-        {"type": "RectTransform"}], children=[s() for s in SCREENS])
+        {"type": "RectTransform"}, {"type": "Animator", "controller": "main_menu"}],
+        children=[s() for s in SCREENS])
 
 
 def overlay():
@@ -468,28 +615,203 @@ def overlay():
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
          "sortingOrder": 10},
         {"type": "RectTransform"}], children=[
-        obj("ScreenOverlay", comps=[stretch()], active=False),
-        image("Fader", (0, 0), (0, 0), (0, 0), [0, 0, 0, 0], anchor_max=(1, 1), active=False,
-              raycast=True)])
+        obj("ScreenOverlay", comps=[stretch(), {"type": "ScreenBlur", "iterations": 3,
+                                                "blurSpread": 0.6}],
+            active=False, children=[obj("PurchaseMessage", comps=[stretch()], active=False)]),
+        fader()])
+
+
+def external_functions():
+    # The services facade: every third interstitial request shows one until stage 11.
+    return obj("ExternalFunctions", comps=[
+        {"type": "ExternalFunctions", "InterstitialWaitCount": 2, "_showLog": False}])
+
+
+def play_objects():
+    """What exists only in play: hidden in the lobby."""
+    return obj("PlayObjects", children=[walls(), pattern_layout(), goal_line()])
+
+
+def with_stage(manager):
+    """The stage builder's and the stage colours' fields of the controller: the pattern slots and
+    the twelve colour sets of content/art/colorsets, applied at run time."""
+    with open(os.path.join(HERE, "..", "art", "colorsets", "colorsets.json"), encoding="utf-8") as f:
+        sets = json.load(f)["colorSets"]
+    background = "Main Camera/Background/"
+    fields = {
+        "patternLayout": ["PlayObjects/PatternLayout/" + slot["name"]
+                          for slot in pattern_layout()["children"]],
+        "levelEditor": "LevelEditor",
+        "bgScroll": "Main Camera/Background",
+        "gradientMasks": [background + "GradientMasks/GradientMaskTop",
+                          background + "GradientMasks/GradientMaskBottom"],
+        "clouds": [background + "Clouds/CloudBody", background + "Clouds/CloudBody/CloudEdge"],
+    }
+    for field, key in (("bgColors", "bgColor"), ("gmColors_up", "gmColor_up"),
+                       ("gmColors_down", "gmColor_down"), ("offsetPreset", "offsetPreset"),
+                       ("cloudColors_body", "cloudColor_body"),
+                       ("cloudColors_edge", "cloudColor_edge"), ("lotusColors", "lotusColor")):
+        fields[field] = [entry[key] for entry in sets]
+    for component in manager["components"]:
+        if component["type"] == "GameManager":
+            component.update(fields)
+    return manager
+
+
+def level_editor():
+    # The pattern designers' switches; all off in the shipped scene.
+    return obj("LevelEditor", comps=[{"type": "LevelEditor"}])
+
+
+# ---- Screens: the controller's screen fields and every button's actions --------------------
+
+SCREEN_PATHS = ["Canvas/" + n for n in ("MainMenu", "InGame", "Pause", "GameOver", "StageClear",
+                                          "Skin", "Shop", "Option", "BuyCoins", "Language",
+                                          "Credit")]
+MAINMENU, INGAME, PAUSE, GAMEOVER, STAGECLEAR, SKIN, SHOP, OPTION, BUYCOINS, LANGUAGE, CREDIT = \
+    range(11)
+DEFAULT_STATE, READY_STATE, PAUSING_STATE = 0, 1, 3
+# ClickAction argument kinds.
+ARG_NONE, ARG_INT, ARG_BOOL = 0, 1, 3
+
+
+def fader():
+    # Live from the start: it only catches touches while it fades.
+    o = image("Fader", (0, 0), (0, 0), (0, 0), [0, 0, 0, 0], anchor_max=(1, 1), raycast=False)
+    o["components"].append({"type": "Fader"})
+    return o
+
+
+def screens_manager_fields():
+    gameover = "Canvas/GameOver/"
+    return {"toggleUI": SCREEN_PATHS,
+            "UIcamBlur": "OverlayCanvas/ScreenOverlay",
+            "UICanvas_screenOverlay": "OverlayCanvas/ScreenOverlay",
+            "UICanvas_screenOverlayMessages": ["OverlayCanvas/ScreenOverlay/PurchaseMessage",
+                                               "Canvas/BuyCoins/Message"],
+            "gameoverUI": [gameover + "ReviveOffer", gameover + "Continue"],
+            "reviveButton": gameover + "ReviveOffer/ReviveButton",
+            "continueButton": gameover + "Continue/ContinueButton",
+            "gameoverImg": [gameover + "ReviveOffer/CountdownRing/Fill"],
+            "gameoverTexts": [gameover + "ReviveOffer/ReviveText",
+                              gameover + "Continue/ContinueText"],
+            "stageText_gameover": gameover + "StageText",
+            "fader": "OverlayCanvas/Fader"}
+
+
+def option_switches(sound="toggleSoundBtn", haptic="toggleHapticBtn"):
+    switch = "Canvas/Option/%s/%s"
+    return {sound: [switch % ("SoundButton", "On"), switch % ("SoundButton", "Off")],
+            haptic: [switch % ("VibrationButton", "On"), switch % ("VibrationButton", "Off")]}
+
+
+def act(component, method, argument=ARG_NONE, value=None, target="GameManager"):
+    a = {"target": target, "component": component, "method": method}
+    if argument == ARG_INT:
+        a.update({"argument": ARG_INT, "int": value})
+    elif argument == ARG_BOOL:
+        a.update({"argument": ARG_BOOL, "bool": value})
+    return a
+
+
+def sound(close=False):
+    return act("GameManager", "PlayButtonSound", ARG_BOOL, close)
+
+
+def show(ui):
+    return act("GameManager", "ShowUI", ARG_INT, ui)
+
+
+def fade(state):
+    return act("Fader", "FadeOutAndIn", ARG_INT, state, "OverlayCanvas/Fader")
+
+
+def switch_actions(on, manager_method, ui_method):
+    # The shown half turns the option the other way.
+    return [sound(), act("SoundManager", manager_method, ARG_BOOL, not on),
+            act("UIManager", ui_method, ARG_BOOL, not on)]
+
+
+BUTTON_ACTIONS = {
+    "Canvas/MainMenu/PlayButton": [sound(), fade(READY_STATE)],
+    "Canvas/MainMenu/SkinButton": [sound(), show(SKIN)],
+    "Canvas/MainMenu/ShopButton": [sound(), show(SHOP)],
+    "Canvas/MainMenu/OptionButton": [sound(), show(OPTION)],
+    "Canvas/InGame/PauseButton": [sound(), act("GameManager", "SetStateByIdx", ARG_INT,
+                                               PAUSING_STATE)],
+    "Canvas/Pause/Panel/ResumeButton": [sound(True), act("GameManager", "DelayedResume")],
+    "Canvas/Pause/Panel/HomeButton": [sound(), fade(DEFAULT_STATE)],
+    "Canvas/GameOver/ReviveOffer/ReviveButton": [sound(),
+                                                 act("GameManager", "WatchRewardAdAndRevive")],
+    "Canvas/GameOver/Continue/ContinueButton": [sound(), fade(READY_STATE)],
+    "Canvas/GameOver/Continue/HomeButton": [sound(), fade(DEFAULT_STATE)],
+    "Canvas/StageClear/ContinueButton": [sound(), act("Moon", "StartInterstitialAd",
+                                                      target="Moon")],
+    "Canvas/Skin/BackButton": [sound(True), act("GameManager", "CancelUI")],
+    "Canvas/Shop/BackButton": [sound(True), act("GameManager", "CancelUI")],
+    "Canvas/Option/BackButton": [sound(True), act("GameManager", "CancelUI")],
+    "Canvas/Option/LanguageButton": [sound(), show(LANGUAGE)],
+    "Canvas/Option/CreditButton": [sound(), show(CREDIT)],
+    "Canvas/Option/SoundButton/On": switch_actions(True, "ToggleAudio", "ToggleSound"),
+    "Canvas/Option/SoundButton/Off": switch_actions(False, "ToggleAudio", "ToggleSound"),
+    "Canvas/Option/VibrationButton/On": switch_actions(True, "ToggleVibration", "ToggleHaptic"),
+    "Canvas/Option/VibrationButton/Off": switch_actions(False, "ToggleVibration",
+                                                        "ToggleHaptic"),
+    "Canvas/BuyCoins/Message/CloseButton": [sound(True), show(SKIN)],
+    "Canvas/Language/BackButton": [sound(True), show(OPTION)],
+    "Canvas/Credit/BackButton": [sound(True), show(OPTION)],
+}
+
+
+def wire_buttons(objects):
+    """Adds BUTTON_ACTIONS to the buttons they name; a path that names no button is an error."""
+    found = set()
+
+    def walk(o, path):
+        here = path + o["name"]
+        for comp in o.get("components", []):
+            if comp["type"] == "Button" and here in BUTTON_ACTIONS:
+                comp["onClick"] = comp.get("onClick", []) + BUTTON_ACTIONS[here]
+                found.add(here)
+        for child in o.get("children", []):
+            walk(child, here + "/")
+
+    for o in objects:
+        walk(o, "")
+    missing = set(BUTTON_ACTIONS) - found
+    if missing:
+        raise SystemExit("no button at " + ", ".join(sorted(missing)))
+    return objects
 
 
 def game_scene():
-    return {"objects": [camera(), walls(), pattern_layout(), starting_platform(), moon(),
-                        goal_line(), frog(), bubbles(), canvas(), overlay(),
-                        obj("EventSystem", comps=[{"type": "EventSystem"}])]}
+    # The camera first: the controller measures the view when it wakes.
+    return {"objects": [camera(), with_stage(with_fish(managers())), level_editor(),
+                        play_objects(), starting_platform(), moon(), frog(), bubbles(), canvas(),
+                        overlay(),
+                        obj("EventSystem", comps=[{"type": "EventSystem"}]),
+                        external_functions()]}
+
+
+def wired_game_scene():
+    scene = game_scene()
+    wire_buttons(scene["objects"])
+    return scene
 
 
 def splash_scene():
     return {"objects": [
         obj("Main Camera", [0, 0, -10], tag="MainCamera", comps=[
             {"type": "Camera", "orthographicSize": 9.6, "backgroundColor": [0, 0, 0, 1]}]),
+        # The splash canvas outlives the scene change, drawn above the game's for the last fade.
         obj("Canvas", comps=[
-            {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-            {"type": "RectTransform"}], children=[
+            {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
+             "sortingOrder": 100},
+            {"type": "RectTransform"},
+            {"type": "SplashScene", "black": "Canvas/Black", "logo": "Canvas/Logo"}], children=[
             image("Logo", size=(960, 540), color=[0, 0, 0, 1], spr="logo"),
             image("Black", (0, 0), (0, 0), (0, 0), [0, 0, 0, 1], anchor_max=(1, 1),
                   active=False, raycast=True)]),
-        obj("Splash"),
     ]}
 
 
@@ -501,4 +823,4 @@ def write(name, scene):
 
 if __name__ == "__main__":
     write("splash.json", splash_scene())
-    write("game.json", game_scene())
+    write("game.json", wired_game_scene())

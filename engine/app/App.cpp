@@ -17,6 +17,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -172,7 +173,7 @@ bool App::Prepare() {
     Input::Reset();
     Handlers().Install();
 
-    if (gameSetup_) {
+    if (gameSetup_ && !options_.testScene) {
         gameSetup_(*this);
     } else {
         BuildTestScene(*this);
@@ -304,6 +305,8 @@ void App::Loop() {
             continue;
         }
         if (script_) script_->EventsForFrame(framesRun_ + 1, events);
+        // A full-screen advertisement takes the touches meant for what lies under it.
+        Services::Ads().FilterInput(events);
         Input::BeginFrame(events);
 
         float elapsed = static_cast<float>(frameTime);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/services/ScriptedAdProvider.h"
+
 namespace engine {
 namespace {
 
@@ -132,6 +134,23 @@ const std::vector<Option>& Options() {
          "let the game play itself (not active yet: it arrives with the game)",
          [](CommandLine& o, std::string_view) {
              o.autoplay = true;
+             return std::string();
+         }},
+        {"--ads", "OUTCOME",
+         "scripted advertisements instead of the house ones: ready-complete, ready-skip, fail, "
+         "never or not-ready",
+         [](CommandLine& o, std::string_view v) {
+             if (!ScriptedAdOutcomeFromName(v)) {
+                 return "wants ready-complete, ready-skip, fail, never or not-ready, not " +
+                        Quoted(v);
+             }
+             o.ads = std::string(v);
+             return std::string();
+         }},
+        {"--test-scene", nullptr,
+         "run the engine's built-in test scene instead of the game (for checking the engine)",
+         [](CommandLine& o, std::string_view) {
+             o.testScene = true;
              return std::string();
          }},
         {"--help", nullptr, "show this text and quit",

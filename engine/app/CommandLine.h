@@ -3,7 +3,7 @@
 //
 //   lilyvault [--headless] [--frames N] [--fps F] [--screen WxH] [--script FILE]
 //             [--screenshot FILE] [--data-dir DIR] [--assets DIR] [--seed N] [--state-log]
-//             [--autoplay] [--help]
+//             [--autoplay] [--ads OUTCOME] [--test-scene] [--help]
 //
 // Values follow their option as the next argument or after '=' (--frames=120); a value that
 // starts with "--" needs the '=' form, so a forgotten value is reported rather than swallowing
@@ -40,6 +40,9 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     bool stateLog = false;
     bool autoplay = false;
+    // A scripted advertisement outcome (ScriptedAdOutcomeFromName); empty = the house ones.
+    std::string ads;
+    bool testScene = false;  // the engine's test scene even when the game sets itself up
     bool help = false;
 
     // The frame limit to apply: 0 means none.

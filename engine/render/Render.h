@@ -4,6 +4,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Curves.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageCodec.h"

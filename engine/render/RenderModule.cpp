@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenBlur.h"
@@ -21,6 +22,27 @@ namespace {
 std::vector<RenderModule*>& Modules() {
     static std::vector<RenderModule*> modules;
     return modules;
+}
+
+// The design view's lines, each a thin quad of DebugLines::LINE_PIXELS across in screen space,
+// so a guide reads the same at any zoom. The context is left mapping world to the screen.
+void DrawDebugLines(DrawContext& context, const glm::mat4& worldToScreen) {
+    static constexpr glm::vec2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const glm::mat4 identity(1.0f);
+    context.SetWorldToOutput(identity);
+    for (const DebugLine& line : DebugLines::Lines()) {
+        const glm::vec2 a(worldToScreen * glm::vec4(line.from, 1.0f));
+        const glm::vec2 b(worldToScreen * glm::vec4(line.to, 1.0f));
+        const glm::vec2 along = b - a;
+        const float length = glm::length(along);
+        if (!(length > 0.0f) || !std::isfinite(length)) continue;
+        const glm::vec2 side =
+            glm::vec2(-along.y, along.x) * (0.5f * DebugLines::LINE_PIXELS / length);
+        const glm::vec3 corners[4] = {glm::vec3(a - side, 0.0f), glm::vec3(b - side, 0.0f),
+                                      glm::vec3(b + side, 0.0f), glm::vec3(a + side, 0.0f)};
+        context.Quad(*Material::Default(), DrawImage{}, identity, corners, UVS, line.color);
+    }
+    context.SetWorldToOutput(worldToScreen);
 }
 
 }  // namespace
@@ -102,6 +124,7 @@ void RenderModule::Render() {
 
     backend_->Execute(list_);
     backend_->Present();
+    DebugLines::Clear();  // added anew each frame
     stats_.batches = list_.BatchCount();
     stats_.runs = list_.Runs();
     stats_.drawCalls = backend_->Stats().drawCalls;
@@ -142,6 +165,7 @@ void RenderModule::DrawCamera(Camera& camera) {
     for (const Item& item : items_)
         item.renderer->Draw(context_);
     stats_.renderersDrawn += static_cast<int>(items_.size());
+    if (DebugLines::DesignView()) DrawDebugLines(context_, camera.WorldToScreenMatrix());
 
     auto* blur = camera.gameObject->GetComponent<ScreenBlur>();
     if (blur && blur->IsActiveAndEnabled() && blur->HasEffect())

@@ -1,11 +1,14 @@
 #include "game/core/GameHooks.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/services/Services.h"
 #include "game/core/GameManager.h"
 #include "game/core/Moon.h"
 #include "game/core/StageProgress.h"
@@ -13,6 +16,8 @@
 #include "game/player/BackgroundScrollDown.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Frog.h"
+#include "game/services/ExternalFunctions.h"
+#include "game/services/InterstitialAdInterval.h"
 
 namespace {
 
@@ -51,6 +56,19 @@ public:
     void ToggleFrogAppearance(bool toggle) override {
         if (Frog* f = frog_.Get()) f->ToggleFrogAppearance(toggle);
     }
+    void SetFrogActive(bool active) override {
+        if (Frog* f = frog_.Get()) f->gameObject->SetActive(active);
+    }
+    void RestartFrogInDeathPoint() override {
+        if (Frog* f = frog_.Get()) f->RestartFrogInDeathPoint();
+    }
+    void FrogDie() override {
+        if (Frog* f = frog_.Get()) f->Die();
+    }
+    std::optional<glm::vec3> FrogPosition() override {
+        if (Frog* f = frog_.Get()) return f->transform->Position();
+        return std::nullopt;
+    }
     void ResetParentOfMoon() override {
         if (Moon* m = moon_.Get()) m->ResetParentOfMoon();
     }
@@ -77,6 +95,12 @@ public:
         if (StageProgress* p = progress_.Get()) return p->ShowProgressBar();
         return std::nullopt;
     }
+    // The services facade is the run's single instance, looked up at call time.
+    void LoadRewardedAd() override { engine::Services::Ads().LoadRewarded(); }
+    void SetInterstitialAdInterval() override {
+        if (GameManager* manager = GameManager::Instance())
+            ::SetInterstitialAdInterval(manager->CurrStage());
+    }
 
 private:
     engine::Ref<Frog> frog_;
@@ -90,6 +114,29 @@ private:
 }  // namespace
 
 void GameHooks::Awake() {
+    // The frog's stage-clear flight: started after the ending slow motion, ended by the moon
+    // on the frog that enters it.
+    const engine::Ref<Frog> frogRef = frog;
+    if (StageProgress* p = stageProgress.Get()) {
+        p->frogStageClear = [frogRef] {
+            if (Frog* f = frogRef.Get()) f->StageClear();
+        };
+    }
+    if (Moon* m = moon.Get()) {
+        m->stopClearProcess = [](engine::GameObject& entering) {
+            if (Frog* f = entering.GetComponent<Frog>()) f->StopClearProcess();
+        };
+        // The continue after a clear asks for an interstitial and waits for its end.
+        m->showInterstitial = [] {
+            if (Velkra::ExternalFunctions* ads = Velkra::ExternalFunctions::Instance())
+                ads->ShowInterstitial();
+        };
+        m->checkEndOfAd = [] {
+            Velkra::ExternalFunctions* ads = Velkra::ExternalFunctions::Instance();
+            return !ads || ads->CheckEndOfAd();
+        };
+    }
+
     GameManager* manager = gameObject->GetComponent<GameManager>();
     if (!manager) manager = GameManager::Instance();
     if (!manager) {

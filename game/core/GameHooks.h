@@ -3,7 +3,8 @@
 // optional; a call whose piece is missing does nothing, as the controller's own defaults do.
 //
 // On activation it installs its hooks on the controller of its own object, or on the registered
-// controller when its object has none.
+// controller when its object has none. It also lets the stage progress start the frog's clear
+// flight and the moon end it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

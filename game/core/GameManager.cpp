@@ -57,6 +57,10 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     f.Field("progressBar", progressBar);
     f.Field("progressText", progressText);
     f.Field("stageText", stageText);
+    f.Optional("coinText", coinText);
+    ScreensFields(f);
+    FishFields(f);
+    StageFields(f);
 }
 
 // ---- Creation ---------------------------------------------------------------------------------
@@ -69,15 +73,15 @@ void GameManager::Awake() {
     instance_ = this;
     engine::DontDestroyOnLoad(*gameObject);
 
-    hooks_->LoadPlayerData();
+    LoadPlayerData();
     hooks_->UpdateSkinCount();
-    hooks_->LoadPatternLibrary();
+    AddPatternsFromRespacks();
     hooks_->InitializeLanguage();
     hooks_->UpdateSelectedSkinIdx();
     engine::StateLog::Emit("stage", currStage);
 
     bgIdx = BackgroundSetIndex(currStage);
-    hooks_->SetStageColor(bgIdx);
+    SetStageColor(bgIdx);
 
     if (engine::Camera* camera = engine::Camera::Main()) {
         screenHeightHalf = camera->orthographicSize;
@@ -102,10 +106,11 @@ void GameManager::Start() {
     }
     hooks_->LoadRewardedAd();
     engine::StateLog::Emit("state", StateName(_playerState));
+    engine::StateLog::Emit("ui", currUIState == UIState::MAINMENU ? "MAINMENU" : "NONE");
 }
 
 void GameManager::OnApplicationQuit() {
-    if (Instance() == this) hooks_->SavePlayerData();
+    if (Instance() == this) SavePlayerData();
 }
 
 int GameManager::BackgroundSetIndex(int stage) {
@@ -189,7 +194,7 @@ void GameManager::SetState(PlayerState state) {
                 // Slow until the next press and release, without counting as aiming.
                 SetTimeScale(SLOW_MOTION_FACTOR);
                 isRestartFromDeathPoint = false;
-                hooks_->GameOverUIInitialize();
+                GameOverUIInitialize();
             }
             return;
 
@@ -220,7 +225,7 @@ void GameManager::SetState(PlayerState state) {
 void GameManager::EnterReady() {
     SetInGameObjs(true);
     bgIdx = BackgroundSetIndex(currStage);
-    if (!hooks_->IsLevelEditMode()) {
+    if (!IsLevelEditMode()) {
         hooks_->ResetParentOfMoon();
         scrollProgress = 0.0f;
         if (isStageClear) {
@@ -236,14 +241,14 @@ void GameManager::EnterReady() {
     hooks_->ToggleFrogAppearance(true);
     InitializeSettings();  // clears isStageClear, read above
     ShowUI(UIState::INGAME);
-    hooks_->SetPatterns();
+    SetPatterns();
     if (engine::Transform* goal = goalLine.Get()) {
         scrollDestPos_Y = goal->Position().y + SCROLL_DEST_POS_OFFSET_Y;
     } else {
         engine::LogError("GameManager %s: goalLine is not a transform; the camera has no goal",
                          gameObject->Path().c_str());
     }
-    StartHookRoutine(hooks_->GenerateFish());
+    StartRoutine(GenerateFish());
 }
 
 void GameManager::EnterGameOver() {
@@ -258,7 +263,7 @@ void GameManager::EnterGameOver() {
             effect->transform->SetPosition(*at);
         effect->SetActive(true);
     }
-    hooks_->FillGameOverUI();
+    FillGameOverUI();
     StopAllRoutines();
     ShowUI(UIState::GAMEOVER);
     PlaySound(SoundType::GAME_OVER);
@@ -269,7 +274,7 @@ void GameManager::EnterStageClear() {
     currStage += 1;
     engine::StateLog::Emit("stage", currStage);
     // Saved at once, so quitting during the ending resumes at the next stage.
-    hooks_->SavePlayerData();
+    SavePlayerData();
     hooks_->TogglePointer(false);
     hooks_->StageClearProcess();
     ShowUI(UIState::STAGECLEAR);
@@ -317,11 +322,11 @@ void GameManager::InitializeSettings() {
 
     hooks_->CameraInitialize();
     hooks_->FrogInitialize();
-    hooks_->ResetFishes();
-    hooks_->ResetPatterns();
-    hooks_->SetBubble(true);
+    ResetFishes();
+    ResetPatterns();
+    SetBubble(true);
     ResetDieParticle();
-    hooks_->GameOverUIInitialize();
+    GameOverUIInitialize();
     hooks_->SetInterstitialAdInterval();
 
     StopAllRoutines();
@@ -369,13 +374,8 @@ void GameManager::StartHookRoutine(std::optional<engine::Routine> routine) {
 
 // ---- Scene objects ----------------------------------------------------------------------------
 
-void GameManager::ShowUI(UIState state) {
-    if (hooks_->IsLevelEditMode()) return;
-    hooks_->ShowUI(state);
-}
-
 void GameManager::PlayMoonAnimation(MoonAnimation state) {
-    if (hooks_->IsLevelEditMode()) return;
+    if (IsLevelEditMode()) return;
     hooks_->PlayMoonAnim(state);
 }
 

@@ -13,6 +13,7 @@
 // the hooks that forward to it.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -32,15 +34,23 @@
 
 namespace engine {
 class Animator;
+class Archive;
 class AudioClip;
 class Button;
 class GameObject;
 class Image;
 class ParticleSystem;
+class PathTerrain;
+class Prefab;
+class Renderer;
 class ScreenBlur;
 class Text;
 class Transform;
 }  // namespace engine
+
+class BackgroundScrollDown;
+class Fader;
+class LevelEditor;
 
 class GameManager final : public engine::Behaviour {
 public:
@@ -60,27 +70,19 @@ public:
         virtual ~Hooks() = default;
 
         // At creation, in this order.
-        virtual void LoadPlayerData() {}
         virtual void UpdateSkinCount() {}
-        virtual void LoadPatternLibrary() {}
         virtual void InitializeLanguage() {}
         virtual void UpdateSelectedSkinIdx() {}
-        virtual void SetStageColor(int /*bgIdx*/) {}
         virtual void UpdateCurrStageProgress() {}
         // When first active: have a rewarded advertisement ready for the first offer.
         virtual void LoadRewardedAd() {}
 
         // Screens.
         virtual void ShowUI(UIState /*state*/) {}
-        // True while patterns are being designed: no screens, no moon, no platform steps.
-        virtual bool IsLevelEditMode() { return false; }
 
         // The attempt reset's calls, in the order they are made.
         virtual void CameraInitialize() {}
         virtual void FrogInitialize() {}
-        virtual void ResetFishes() {}
-        virtual void ResetPatterns() {}
-        virtual void SetBubble(bool /*toggle*/) {}
         virtual void GameOverUIInitialize() {}
         virtual void SetInterstitialAdInterval() {}
 
@@ -103,15 +105,12 @@ public:
         virtual void InitializeBackground(bool /*fromStageClear*/) {}
         virtual void ToggleBackground(bool /*toggle*/, ScrollObject /*object*/) {}
 
-        // Stage building, progress, game over and saving.
-        virtual void SetPatterns() {}
+        // Stage building, progress and game over.
         virtual void FillGameOverUI() {}
         virtual void StageClearProcess() {}
-        virtual void SavePlayerData() {}
 
         // Routines that run on the manager, so that stopping its routines stops them too.
         virtual std::optional<engine::Routine> ShowProgressBar() { return std::nullopt; }
-        virtual std::optional<engine::Routine> GenerateFish() { return std::nullopt; }
     };
 
     // ---- Constants ----
@@ -225,6 +224,138 @@ public:
     // The effect clip of a sound type; null when the scene has none for it.
     std::shared_ptr<engine::AudioClip> SoundEffect(SoundType type);
 
+    // ---- Members defined beside the subsystems they serve ----
+    // Each block below is declared here and defined in the file its heading names.
+
+    // ---- Economy (game/core/GameManagerCoins.cpp) ----
+    engine::Ref<engine::Text> coinText;  // the coin counter
+    // The progress from the save file, or the first-run defaults; at creation only.
+    void LoadPlayerData();
+    // Writes stage, coins and owned skins whole. False (logged) when the file cannot be written.
+    bool SavePlayerData();
+    // A picked-up coin: counted, not saved until the next save point.
+    void GetCoin();
+    // Coins from an advertisement or a pack: counted and saved at once.
+    void GetCoin(int coinCount);
+
+    // ---- Screens and game over (game/core/GameManagerScreens.cpp) ----
+    // Scene data: one screen root per UIState, in UIState order.
+    std::vector<engine::Ref<engine::GameObject>> toggleUI;
+    // The overlay layer of the screen messages, and the messages: [0] the skin purchase
+    // confirmation, [1] the buy-coins message.
+    engine::Ref<engine::GameObject> UICanvas_screenOverlay;
+    std::vector<engine::Ref<engine::GameObject>> UICanvas_screenOverlayMessages;
+    // [0] the revive offer, [1] the continue part.
+    std::vector<engine::Ref<engine::GameObject>> gameoverUI;
+    engine::Ref<engine::Button> reviveButton;
+    engine::Ref<engine::Button> continueButton;           // switched by its enabled flag
+    std::vector<engine::Ref<engine::Image>> gameoverImg;  // images of the revive offer
+    // [0] the revive offer's text, [1] the continue message.
+    std::vector<engine::Ref<engine::Text>> gameoverTexts;
+    engine::Ref<engine::Text> stageText_gameover;
+    engine::Ref<Fader> fader;
+
+    // Switches the screen roots, records currUIState and drives the game camera's blur.
+    void ShowUI(UIState destState);
+    void ShowUI(int idx);  // for buttons: forwarded unchanged
+    // The back action of overlay screens.
+    void CancelUI();
+    // Holds the game still (time scale 0) while an extra screen is open.
+    void SetAdditionalUIState(bool isOn);
+    void ShowScreenMessage(int idx);
+    void HideScreenMessage();
+    void PlayButtonSound(bool isClose);
+    // The game-over widgets from the progress of the attempt; on entering GAMEOVER.
+    void FillGameOverUI();
+    // The revive offer's countdown ran out: its images and text dim.
+    void SetGameoverUITransparent();
+    void GameOverUIInitialize();
+    // The revive button: a completed rewarded advertisement brings the frog back.
+    void WatchRewardAdAndRevive();
+    void RestartFromDeathPoint();
+    // The slot a revived frog goes to: the one nearest in y (the first on a tie), never the
+    // goal's slot (index builtPatterns). -1 without slots.
+    static int NearestRevivalSlot(const std::vector<float>& slotYs, std::size_t builtPatterns,
+                                  float frogY);
+    // Whether the game-over screen can offer a revival now: an advertisement is ready and the
+    // network is reachable.
+    static bool IsRevivalAdReady();
+    // Leaving the game (focus lost, sent to the background) during READY or PLAYING pauses as
+    // the pause button does.
+    void PauseOnLeave();
+    // Escape or the Android back button: the current screen's back (or pause) action.
+    void BackAction();
+    void ScreensFields(engine::FieldVisitor& fields);
+
+    // ---- Stage building and colours (game/stage/GameManagerStage.cpp) ----
+    // A pattern template: parsed once from its archive, copied into a slot for each use.
+    using PatternTemplate = std::shared_ptr<const engine::Prefab>;
+    using PatternList = std::vector<PatternTemplate>;
+    // The pools, in archive order; entry n - 1 of patterns_start is the start pattern of stage n.
+    PatternList patterns_easy;
+    PatternList patterns_normal;
+    PatternList patterns_hard;
+    PatternList patterns_fever;
+    PatternList patterns_start;
+    // The bag of each randomly drawn pool: its templates not used since the last refill.
+    std::map<PatternType, PatternList> unusedPatterns = {{PatternType::EASY, {}},
+                                                         {PatternType::NORMAL, {}},
+                                                         {PatternType::HARD, {}},
+                                                         {PatternType::FEVER, {}}};
+    // The instances of the stage now built; entry k sits in slot k.
+    std::vector<engine::Ref<engine::GameObject>> patterns_Instant;
+    // Scene data: the pattern slots, lowest first; the slot after the last pattern is the goal's.
+    std::vector<engine::Ref<engine::Transform>> patternLayout;
+    engine::Ref<LevelEditor> levelEditor;
+    engine::Ref<BackgroundScrollDown> bgScroll;
+    // Scene data: the colour sets, entry k for set k (BG_CHANGE_PERIOD entries each).
+    std::vector<glm::vec4> bgColors;
+    std::vector<glm::vec4> gmColors_up;
+    std::vector<glm::vec4> gmColors_down;
+    // x, y: the upper mask's height and stretch; z, w: the lower mask's.
+    std::vector<glm::vec4> offsetPreset;
+    std::vector<glm::vec4> cloudColors_body;
+    std::vector<glm::vec4> cloudColors_edge;
+    std::vector<glm::vec4> lotusColors;
+    std::vector<engine::Ref<engine::Renderer>> gradientMasks;  // [0] upper, then the lower ones
+    std::vector<engine::Ref<engine::Renderer>> clouds;         // [0] body, then the edges
+    // The resource archives opened at creation, kept open for the run.
+    std::vector<std::shared_ptr<const engine::Archive>> respacks;
+
+    // The whole pattern library from the assets folder; once, at creation.
+    void AddPatternsFromRespacks();
+    // One pool from the archive commonPath + the pool word of `type` (a missing archive leaves
+    // the pool and its bag as they were).
+    void AddPatternsToList(const std::string& commonPath, PatternType type);
+    // Builds the stage of currStage unless it is built already.
+    void SetPatterns();
+    // Destroys the built stage once the stage number has moved on.
+    void ResetPatterns();
+    // Moves one random template of the bag of `type` to the end of selectedPatterns.
+    void SelectPattern(PatternList& selectedPatterns, PatternType type);
+    // A full build of each path terrain, in order.
+    static void BuildBlocks(const std::vector<engine::PathTerrain*>& scripts);
+    // Applies colour set idx to the sky, gradient masks, clouds and lotus decorations.
+    void SetStageColor(int idx);
+    void SetBubble(bool isOn);
+    // Pattern design mode (the level editor's switch).
+    bool IsLevelEditMode() const;
+    void StageFields(engine::FieldVisitor& fields);
+    // The pool list of a pattern type.
+    PatternList& PatternPool(PatternType type);
+
+    // ---- Fish (game/obstacles/GameManagerFish.cpp) ----
+    // Scene data: the pool names of the fish templates.
+    std::vector<std::string> fishNames;
+    // Every fish sent since the last reset, finished ones included.
+    std::vector<engine::Ref<engine::GameObject>> fishes;
+    // Forever, every WS_FISH_GEN: while ready or playing and fewer than FISH_COUNT_MAX swim,
+    // sends a pooled fish across the view. Runs on the manager, so its routine stops end it.
+    engine::Routine GenerateFish();
+    // Takes every fish off the view; fishCount starts again from 0.
+    void ResetFishes();
+    void FishFields(engine::FieldVisitor& fields);
+
     // ---- Accessors ----
     bool IsLaunched() const { return isLaunched; }
     void SetIsLaunched(bool launched) { isLaunched = launched; }
@@ -252,8 +383,14 @@ private:
     void EnterGameOver();
     void EnterStageClear();
     void EnterDefault();
-    void ShowUI(UIState state);
     void PlaySound(SoundType type);
+    engine::Routine ShowGameoverUI();
+    engine::Routine ShowContinueMessage();
+    engine::Routine GameoverUIProcess();
+    // Raise or lower the game camera's blur as a transition.
+    void SetGameBlur(bool isBlurIncreasing);
+    void ResetGameBlur();
+    void AddCoins(int coinCount, bool save);
     void RecordState(PlayerState state);
     engine::Routine Restore();
     engine::Routine Resume();

@@ -75,7 +75,7 @@ void StageProgress::StageClearProcess() {
     if (!gm) return;
     gm->isStageClear = true;
     gm->isReady = false;
-    gm->GetHooks().SetBubble(false);
+    gm->SetBubble(false);
     // On the controller, so a game over or a new attempt stops it with the rest of the flow.
     gm->StartRoutine(ToggleEndingSlowMotion());
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonRenderer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -23,11 +25,17 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
+#include "game/player/CameraFollow.h"
 #include "game/player/ObjectPoolManager.h"
 
 namespace {
 
 constexpr float NORMALIZE_EPSILON = 0.00001f;
+// The flight into the moon: progress runs to CLEAR_FLIGHT_END at CLEAR_FLIGHT_SPEED a second
+// (about 0.57 s), from CLEAR_FLIGHT_DROP below the view's centre.
+constexpr float CLEAR_FLIGHT_SPEED = 1.75f;
+constexpr float CLEAR_FLIGHT_END = 1.0f;
+constexpr float CLEAR_FLIGHT_DROP = 10.0f;
 
 glm::vec3 NormalizedOrZero(glm::vec3 v) {
     const float length = glm::length(v);
@@ -63,6 +71,9 @@ void Frog::Fields(engine::FieldVisitor& f) {
     f.Field("pointerHeadPos", pointerHeadPos);
     f.Field("anim", anim);
     f.Optional("frogRenderer", frogRenderer);
+    f.Field("skm", skm);
+    f.Field("moonGrowPoint", moonGrowPoint);
+    f.Field("SPECIAL_TRAIL_NAMES", SPECIAL_TRAIL_NAMES);
 }
 
 void Frog::Awake() {
@@ -294,6 +305,9 @@ void Frog::OnCollisionEnter2D(const engine::Collision2D& collision) {
 
 void Frog::Initialize() {
     InitTrail();
+    // Only forgotten here: the controller has just shown the frog for the new attempt, and a
+    // flight that ended on its own must not hide it again.
+    ForgetClearProcess();
     transform->SetPosition(INIT_POS);
     transform->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (engine::Transform* body = frogBody.Get()) {
@@ -318,6 +332,7 @@ void Frog::Initialize() {
     if (engine::Collider2D* c = collider.Get()) c->SetEnabled(true);
     ToggleFrogAppearance(false);
     ChangeFace(FrogFace::IDLE);
+    if (GameManager* gm = GameManager::Instance()) SetFrogSkin(gm->skinIdx);
     TogglePointer(true);
 }
 
@@ -327,9 +342,9 @@ void Frog::ChangeFace(FrogFace state) {
     // Each face's trigger, in FrogFace order.
     static constexpr int FACE_TRIGGERS[] = {HASH_IDLE, HASH_STANBY, HASH_JUMP, HASH_BOUNCE,
                                             HASH_DIE};
+    currFace = state;
     const int index = static_cast<int>(state);
     if (index < 0 || index >= static_cast<int>(std::size(FACE_TRIGGERS))) return;
-    currFace = state;
     if (engine::Animator* animator = anim.Get()) animator->SetTrigger(FACE_TRIGGERS[index]);
 }
 
@@ -338,8 +353,200 @@ void Frog::ToggleFrogAppearance(bool isOn) {
         if (engine::Renderer* r = renderer.Get()) r->SetEnabled(isOn);
 }
 
+std::string Frog::SkinName(int skinIdx) {
+    return (skinIdx <= 9 ? "frog_0" : "frog_") + std::to_string(skinIdx);
+}
+
+void Frog::SetFrogSkin(int skinIdx) {
+    if (engine::SkeletonRenderer* model = skm.Get()) {
+        // An unknown name is logged by the skeleton and leaves the skin worn before.
+        model->SetSkin(SkinName(skinIdx));
+        model->SetSlotsToSetupPose();
+    } else {
+        ReportMissing("skm");
+    }
+    InitTrail();
+}
+
 void Frog::InitTrail() {
-    engine::TrailRenderer* t = trail.Get();
-    if (!t) return;
-    if (t->gameObject->ActiveSelf()) t->gameObject->SetActive(false);
+    engine::TrailRenderer* plain = trail.Get();
+    if (!plain) return;
+    // The special trail hangs under the plain one, so both stay hidden until the frog hatches.
+    if (plain->gameObject->ActiveSelf()) plain->gameObject->SetActive(false);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+
+    if (gm->_playerState == PlayerState::READY) {
+        if (gm->skinIdx < SPECIAL_SKIN_IDX) {
+            plain->emitting = true;
+            plain->Clear();
+            prevSpecialTrailIdx = -1;
+            if (specialTrail_instant.Get()) ReleaseSpecialTrail();
+            return;
+        }
+        plain->emitting = false;
+        plain->Clear();
+        const int k = gm->skinIdx - SPECIAL_SKIN_IDX;
+        if (engine::GameObject* attached = specialTrail_instant.Get()) {
+            if (k == prevSpecialTrailIdx) {
+                // The same skin again: keep the trail, start its ribbons afresh.
+                std::vector<engine::TrailRenderer*> ribbons;
+                attached->GetComponentsInChildren(ribbons, true);
+                for (engine::TrailRenderer* ribbon : ribbons)
+                    ribbon->Clear();
+                return;
+            }
+            ReleaseSpecialTrail();
+        }
+        AttachSpecialTrail(k, *plain);
+    } else if (gm->_playerState == PlayerState::DEFAULT && specialTrail_instant.Get()) {
+        ReleaseSpecialTrail();
+        specialTrailInitParent.Reset();
+        prevSpecialTrailIdx = -1;
+    }
+}
+
+void Frog::AttachSpecialTrail(int k, engine::TrailRenderer& plain) {
+    if (k < 0 || k >= static_cast<int>(SPECIAL_TRAIL_NAMES.size())) {
+        engine::LogError(
+            "Frog %s: SPECIAL_TRAIL_NAMES has no entry %d for skin %d; the frog "
+            "flies without a special trail",
+            gameObject->Path().c_str(), k, k + SPECIAL_SKIN_IDX);
+        prevSpecialTrailIdx = -1;
+        return;
+    }
+    const std::string& name = SPECIAL_TRAIL_NAMES[static_cast<std::size_t>(k)];
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    engine::GameObject* special = pools ? pools->Get(name) : nullptr;
+    if (!special) {
+        engine::LogError(
+            "Frog %s: no pool serves the special trail \"%s\"; the frog flies "
+            "without it",
+            gameObject->Path().c_str(), name.c_str());
+        prevSpecialTrailIdx = -1;
+        return;
+    }
+    specialTrail_instant = special;
+    specialTrailInitParent = special->transform->Parent();
+    special->transform->SetParent(plain.transform);
+    special->transform->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    prevSpecialTrailIdx = k;
+}
+
+void Frog::ReleaseSpecialTrail() {
+    engine::GameObject* special = specialTrail_instant.Get();
+    specialTrail_instant.Reset();
+    if (!special) return;
+    // The pool knows its copies by their folder.
+    special->transform->SetParent(specialTrailInitParent.Get());
+    if (ObjectPoolManager* pools = ObjectPoolManager::Instance()) pools->Free(special);
+}
+
+// ---- Death and revival ------------------------------------------------------------------------
+
+void Frog::Die() {
+    TogglePointer(false);
+    StartRoutine(DieProcess());
+}
+
+engine::Routine Frog::DieProcess() {
+    if (engine::Collider2D* c = collider.Get()) c->SetEnabled(false);
+    if (engine::RigidBody2D* body = rb.Get()) body->Sleep();
+    ChangeFace(FrogFace::DIE);
+    engine::Animator* animator = anim.Get();
+    if (!animator) {
+        ReportMissing("anim");
+    } else {
+        // The die state is named like its trigger; its clip plays once to the end.
+        while (true) {
+            animator = anim.Get();
+            if (!animator) break;
+            const engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+            if (state.shortNameHash == HASH_DIE && state.normalizedTime > 1.0f) break;
+            co_await engine::NextFrame{};
+        }
+    }
+    gameObject->SetActive(false);
+}
+
+void Frog::RestartFrogInDeathPoint() {
+    if (engine::Collider2D* c = collider.Get()) c->SetEnabled(true);
+    transform->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (engine::RigidBody2D* body = rb.Get()) body->Sleep();
+}
+
+// ---- Stage clear ------------------------------------------------------------------------------
+
+void Frog::StageClear() {
+    if (!gameObject->ActiveInHierarchy()) {
+        engine::LogWarning("Frog %s: cleared while hidden; no flight into the moon",
+                           gameObject->Path().c_str());
+        return;
+    }
+    ForgetClearProcess();  // one flight at a time
+    clearProcess = StartRoutine(ClearProcess());
+}
+
+engine::Routine Frog::ClearProcess() {
+    engine::Camera* camera = cam.Get();
+    if (!camera) camera = engine::Camera::Main();
+    CameraFollow* follow = camera ? camera->gameObject->GetComponent<CameraFollow>() : nullptr;
+    if (follow) {
+        follow->PlayEndingScene();
+    } else {
+        ReportMissing("the camera's CameraFollow");
+    }
+    auto endingSceneReady = [] {
+        const GameManager* gm = GameManager::Instance();
+        return !gm || gm->isEndingSceneReady;
+    };
+
+    // Up to the top of the arc under physics, unless the moon is already waiting.
+    while (tempVelocity.y > 0.0f && !endingSceneReady())
+        co_await engine::NextFrame{};
+    if (engine::RigidBody2D* body = rb.Get()) {
+        body->SetBodyType(engine::RigidBodyType2D::Kinematic);
+        body->SetUseFullKinematicContacts(true);
+        // A kinematic body would drift on with its last velocity: it hangs at the apex.
+        body->SetVelocity({0.0f, 0.0f});
+    }
+    while (!endingSceneReady())
+        co_await engine::NextFrame{};
+
+    float current = 0.0f;
+    camera = cam.Get() ? cam.Get() : engine::Camera::Main();
+    const float viewY = camera ? camera->transform->Position().y : transform->Position().y;
+    const glm::vec3 start{0.0f, viewY - CLEAR_FLIGHT_DROP, 0.0f};
+    glm::vec3 destination = start;
+    if (engine::Transform* point = moonGrowPoint.Get()) {
+        destination = {point->Position().x, point->Position().y, 0.0f};
+    } else {
+        ReportMissing("moonGrowPoint");
+    }
+    while (true) {
+        if (current >= CLEAR_FLIGHT_END) {
+            gameObject->SetActive(false);
+            co_return;
+        }
+        current += CLEAR_FLIGHT_SPEED * engine::Time::deltaTime;
+        // Fast at first, easing out into the moon.
+        const float t = std::sin(current / CLEAR_FLIGHT_END * std::numbers::pi_v<float> / 2.0f);
+        glm::vec3 position = start + (destination - start) * std::clamp(t, 0.0f, 1.0f);
+        position.z = 0.0f;
+        transform->SetPosition(position);
+        co_await engine::NextFrame{};
+    }
+}
+
+bool Frog::ForgetClearProcess() {
+    if (!clearProcess) return false;
+    const bool running = clearProcess->IsRunning();
+    if (running) StopRoutine(*clearProcess);
+    clearProcess.reset();
+    return running;
+}
+
+void Frog::StopClearProcess() {
+    // A flight that already ended has hidden the frog itself.
+    if (ForgetClearProcess()) gameObject->SetActive(false);
 }

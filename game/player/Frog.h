@@ -8,9 +8,16 @@
 // steeper than 45 degrees); after the frame's updates the aiming pointer is stretched and turned
 // to show the current shot. Solid contacts play a bounce sound, face and effect; the bounce
 // itself is the physics engine's.
+//
+// The body side: faces are animation triggers; the frog waits hidden in the egg until its first
+// launch; skins are worn on the skeleton by name, and the last six skins add a special trail
+// borrowed from the object pool. A death plays the die face once and hides the frog; a revival
+// stands it up again where the controller put it. After a clear it rises to the top of its arc
+// and is flown into the moon, whose trigger ends the flight.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +27,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Hash.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/core/Enums.h"
 
 namespace engine {
@@ -30,6 +38,7 @@ class FieldVisitor;
 class GameObject;
 class Renderer;
 class RigidBody2D;
+class SkeletonRenderer;
 class TrailRenderer;
 class Transform;
 struct Collision2D;
@@ -66,6 +75,9 @@ public:
     static constexpr int HASH_JUMP = engine::HashName("jump");
     static constexpr int HASH_BOUNCE = engine::HashName("bounce");
     static constexpr int HASH_DIE = engine::HashName("die");
+    static constexpr std::string_view MOON_TAG = ::MOON_TAG;
+    // Skins from this index on wear a special trail as well.
+    static constexpr int SPECIAL_SKIN_IDX = 22;
 
     // ---- References (taken at creation) ----
     engine::Ref<engine::Transform> tr;
@@ -83,6 +95,11 @@ public:
     engine::Ref<engine::Transform> pointerHeadPos;
     engine::Ref<engine::Animator> anim;
     std::vector<engine::Ref<engine::Renderer>> frogRenderer;
+    engine::Ref<engine::SkeletonRenderer> skm;
+    // Where inside the moon the cleared frog flies to.
+    engine::Ref<engine::Transform> moonGrowPoint;
+    // Pool names of the special trails, by skin index - SPECIAL_SKIN_IDX.
+    std::vector<std::string> SPECIAL_TRAIL_NAMES;
 
     // ---- Aiming ----
     bool isTouchStart = false;
@@ -105,6 +122,14 @@ public:
 
     FrogFace currFace = FrogFace::IDLE;
 
+    // ---- Special trail ----
+    engine::Ref<engine::GameObject> specialTrail_instant;   // attached under the plain trail
+    engine::Ref<engine::Transform> specialTrailInitParent;  // its pool folder
+    int prevSpecialTrailIdx = -1;                           // -1: none attached
+
+    // The running stage-clear flight; kept after it ends by itself until Initialize.
+    std::optional<engine::RoutineHandle> clearProcess;
+
     // Launches the frog along `dir` with an impulse of `power`. With `resetPos` (a jumping
     // block) the frog is first moved there; otherwise a launch puff appears where it is.
     void Jump(glm::vec3 dir, float power, std::optional<glm::vec3> resetPos = std::nullopt);
@@ -116,11 +141,27 @@ public:
     void StoreCurrVelocity() { prevVel = tempVelocity; }
     void RestoreVelocity();
 
+    // Records the face and fires its trigger; a value outside the faces fires nothing.
     void ChangeFace(FrogFace state);
     // Switches every renderer of the frog's body on or off; object, body and collider stay.
     void ToggleFrogAppearance(bool isOn);
-    // Hides the plain trail until the frog hatches.
+    // Wears the skin on the skeleton, slots back to their setup pose, then sets the trails up.
+    void SetFrogSkin(int skinIdx);
+    // The skeleton's skin name of a skin index: frog_00 to frog_09, then frog_10 and up.
+    static std::string SkinName(int skinIdx);
+    // Hides the plain trail until the frog hatches. Getting ready, the trail follows the
+    // controller's skin: plain for ordinary skins, a pooled special trail under it for the
+    // last six. Back in the main menu the special trail goes back to its pool.
     void InitTrail();
+
+    // Game over: the frog hangs where it died, plays the die face once and disappears.
+    void Die();
+    // Revival: collider on, upright and at rest where the controller placed it.
+    void RestartFrogInDeathPoint();
+    // After the ending slow motion: rise to the top of the arc, then fly into the moon.
+    void StageClear();
+    // The moon caught the frog: the flight ends and the frog is hidden.
+    void StopClearProcess();
 
     void Awake() override;
     void Update() override;
@@ -135,6 +176,13 @@ private:
     // Forgets the aim; with keepAnchor the drag positions stay for a drag that goes on.
     void ClearAim(bool keepAnchor = false);
     void OrientBody();
+    engine::Routine DieProcess();
+    engine::Routine ClearProcess();
+    // Stops and forgets the flight; true when it was still under way.
+    bool ForgetClearProcess();
+    // Puts the special trail back under its pool folder and returns it to the pool.
+    void ReleaseSpecialTrail();
+    void AttachSpecialTrail(int k, engine::TrailRenderer& plain);
     void PlayRandomSound(SoundType first, int variants);
     // A pooled effect placed at `position`; nothing (reported once) without a pool for it.
     void PlaceEffect(std::string_view name, glm::vec3 position);

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "game/core/GameComponents.h"
 #include "tools/scenecheck/SceneCheck.h"
 
 namespace {
@@ -34,6 +35,7 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::EngineModules::RegisterComponents(engine::ComponentRegistry::Global());
+        RegisterGameComponents(engine::ComponentRegistry::Global());
         std::string error;
         assets_ = lily::SceneAssets::Open(LILY_ASSETS_DIR, &error);
         ASSERT_TRUE(assets_) << error;
@@ -68,11 +70,12 @@ TEST_F(SceneTest, GameSceneHoldsTheStageObjectsWhereTheGameExpectsThem) {
 
     const float slotHeights[] = {35, 105, 175, 245, 315, 385};
     for (int i = 0; i < 6; ++i) {
-        const engine::GameObject* slot = scene.Find("PatternLayout/Slot_" + std::to_string(i));
+        const engine::GameObject* slot =
+            scene.Find("PlayObjects/PatternLayout/Slot_" + std::to_string(i));
         ASSERT_NE(slot, nullptr) << i;
         EXPECT_EQ(slot->transform->Position(), glm::vec3(0, slotHeights[i], 0)) << i;
     }
-    EXPECT_EQ(scene.Find("PatternLayout")->transform->ChildCount(), 6u);
+    EXPECT_EQ(scene.Find("PlayObjects/PatternLayout")->transform->ChildCount(), 6u);
 
     const engine::GameObject* moon = scene.Find("Moon");
     ASSERT_NE(moon, nullptr);

@@ -11,6 +11,7 @@
 #include "engine/app/EngineModules.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
+#include "game/core/GameComponents.h"
 #include "tools/scenecheck/SceneCheck.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     if (files.empty()) return Usage();
 
     engine::EngineModules::RegisterComponents(engine::ComponentRegistry::Global());
+    RegisterGameComponents(engine::ComponentRegistry::Global());
     engine::Runtime runtime;
 
     std::unique_ptr<lily::SceneAssets> assets;

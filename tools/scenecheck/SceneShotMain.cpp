@@ -10,6 +10,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
+#include "game/core/GameComponents.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     }
 
     engine::EngineModules::RegisterComponents(engine::ComponentRegistry::Global());
+    RegisterGameComponents(engine::ComponentRegistry::Global());
     engine::Runtime runtime;
     engine::EngineModules::Setup setup;
     setup.screenSize = {width, height};

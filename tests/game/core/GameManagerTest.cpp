@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,11 +18,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/data/PlayerData.h"
+#include "game/data/PlayerDataStore.h"
+#include "game/stage/LevelEditor.h"
 #include "tests/engine/core/Probe.h"
 
 namespace {
@@ -33,34 +38,21 @@ class RecordingHooks final : public GameManager::Hooks {
 public:
     std::vector<std::string>& journal;
     GameManager* manager = nullptr;
-    int loadedStage = 1;
-    bool levelEditMode = false;
     glm::vec3 frogPosition{1.5f, 42.0f, 0.0f};
-    int savedStage = 0;
 
     explicit RecordingHooks(std::vector<std::string>& j) : journal(j) {}
 
     void Add(std::string line) { journal.push_back(std::move(line)); }
     static std::string Flag(bool b) { return b ? "1" : "0"; }
 
-    void LoadPlayerData() override {
-        Add("LoadPlayerData");
-        manager->currStage = loadedStage;
-    }
     void UpdateSkinCount() override { Add("UpdateSkinCount"); }
-    void LoadPatternLibrary() override { Add("LoadPatternLibrary"); }
     void InitializeLanguage() override { Add("InitializeLanguage"); }
     void UpdateSelectedSkinIdx() override { Add("UpdateSelectedSkinIdx"); }
-    void SetStageColor(int bg) override { Add("SetStageColor(" + std::to_string(bg) + ")"); }
     void UpdateCurrStageProgress() override { Add("UpdateCurrStageProgress"); }
     void LoadRewardedAd() override { Add("LoadRewardedAd"); }
     void ShowUI(UIState s) override { Add("ShowUI(" + std::to_string(static_cast<int>(s)) + ")"); }
-    bool IsLevelEditMode() override { return levelEditMode; }
     void CameraInitialize() override { Add("CameraInitialize"); }
     void FrogInitialize() override { Add("FrogInitialize"); }
-    void ResetFishes() override { Add("ResetFishes"); }
-    void ResetPatterns() override { Add("ResetPatterns"); }
-    void SetBubble(bool t) override { Add("SetBubble(" + Flag(t) + ")"); }
     void GameOverUIInitialize() override { Add("GameOverUIInitialize"); }
     void SetInterstitialAdInterval() override { Add("SetInterstitialAdInterval"); }
     void SetFrogActive(bool a) override { Add("SetFrogActive(" + Flag(a) + ")"); }
@@ -87,23 +79,14 @@ public:
     void ToggleBackground(bool t, ScrollObject o) override {
         Add("ToggleBackground(" + Flag(t) + "," + std::to_string(static_cast<int>(o)) + ")");
     }
-    void SetPatterns() override { Add("SetPatterns"); }
     void FillGameOverUI() override { Add("FillGameOverUI"); }
     void StageClearProcess() override {
         Add("StageClearProcess");
         manager->isStageClear = true;  // as the stage clear marks it
     }
-    void SavePlayerData() override {
-        Add("SavePlayerData");
-        savedStage = manager->currStage;
-    }
     std::optional<engine::Routine> ShowProgressBar() override {
         Add("ShowProgressBar");
         return Ticker("bar.tick");
-    }
-    std::optional<engine::Routine> GenerateFish() override {
-        Add("GenerateFish");
-        return Ticker("fish.tick");
     }
 
     // Stands in for the manager's long routines: one line a frame while scaled time runs.
@@ -148,17 +131,34 @@ protected:
         cameraObject->tag = "MainCamera";
         cameraObject->AddComponent<engine::Camera>()->orthographicSize = 8.0f;
     }
-    ~GameManagerTest() override { engine::Input::Reset(); }
+    ~GameManagerTest() override {
+        engine::Input::Reset();
+        std::filesystem::remove(savePath);
+    }
+
+    // The stage in the save file; 0 when there is none or it cannot be read.
+    int SavedStage() const {
+        std::string error;
+        const std::optional<PlayerData> saved = ReadPlayerDataFile(savePath, error);
+        return saved ? saved->currStage : 0;
+    }
+
+    const std::string savePath = SavePath(engine::DataFolder());
 
     // Builds the controller the way the scene would: fields first, then activation.
     GameManager* Create(int loadedStage = 1, bool levelEditMode = false) {
+        // The controller loads its progress from the save file at creation.
+        EXPECT_TRUE(::SavePlayerData(savePath, CreateSavingObject(0, loadedStage, {})));
         engine::GameObject* object = engine::GameObject::Create("GameManager");
         object->SetActive(false);
         GameManager* gm = object->AddComponent<GameManager>();
         auto hooks = std::make_unique<RecordingHooks>(journal);
         hooks->manager = gm;
-        hooks->loadedStage = loadedStage;
-        hooks->levelEditMode = levelEditMode;
+        if (levelEditMode) {
+            auto* editor = object->AddComponent<LevelEditor>();
+            editor->levelEditMode = true;
+            gm->levelEditor = editor;
+        }
         recorder = hooks.get();
         gm->SetHooks(std::move(hooks));
 
@@ -225,16 +225,16 @@ private:
 };
 
 const std::string RESET_CALLS =
-    "UpdateCurrStageProgress CameraInitialize FrogInitialize ResetFishes ResetPatterns "
-    "SetBubble(1) GameOverUIInitialize SetInterstitialAdInterval";
+    "UpdateCurrStageProgress CameraInitialize FrogInitialize "
+    "GameOverUIInitialize SetInterstitialAdInterval";
 
 TEST_F(GameManagerTest, CreationRegistersOnceAndRunsItsStepsInOrder) {
     engine::Time::timeScale = 0.3f;
     engine::Time::fixedDeltaTime = 0.1f;
     GameManager* gm = Create(/*loadedStage=*/27);
     EXPECT_EQ(Calls(),
-              "LoadPlayerData UpdateSkinCount LoadPatternLibrary InitializeLanguage "
-              "UpdateSelectedSkinIdx SetStageColor(5) UpdateCurrStageProgress");
+              "UpdateSkinCount InitializeLanguage "
+              "UpdateSelectedSkinIdx UpdateCurrStageProgress");
     EXPECT_EQ(GameManager::Instance(), gm);
     EXPECT_EQ(gm->BGIdx(), 5);
     EXPECT_FLOAT_EQ(gm->screenHeightHalf, 8.0f);
@@ -272,7 +272,7 @@ TEST_F(GameManagerTest, StateTableWholeRoundOfOneStage) {
     EXPECT_EQ(Calls(),
               "ResetParentOfMoon ActivateStartingPoint(1,0) PlayMoonAnim(5) "
               "InitializeBackground(0) SetFrogActive(1) ToggleFrogAppearance(1) " +
-                  RESET_CALLS + " ShowUI(1) SetPatterns GenerateFish");
+                  RESET_CALLS + " ShowUI(1)");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY}));
     EXPECT_TRUE(playObj->ActiveSelf());
     EXPECT_FLOAT_EQ(gm->scrollDestPos_Y, 150.0f);
@@ -280,19 +280,17 @@ TEST_F(GameManagerTest, StateTableWholeRoundOfOneStage) {
 
     // First launch: PLAYING, the progress bar starts.
     Frames(1);
-    EXPECT_EQ(Calls(), "fish.tick");
+    EXPECT_EQ(Calls(), "");
     gm->FrogFirstFire();
     EXPECT_EQ(Calls(), "ShowUI(1) ShowProgressBar");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::PLAYING, .launched = true}));
     Frames(1);
-    EXPECT_EQ(Calls(), "fish.tick bar.tick");
+    EXPECT_EQ(Calls(), "bar.tick");
 
     // The goal: the stage number goes up and is saved before anything else happens.
     gm->SetStateByIdx(5);
-    EXPECT_EQ(Calls(),
-              "SavePlayerData TogglePointer(0) StageClearProcess ShowUI(4) "
-              "ActivateStartingPoint(1,1)");
-    EXPECT_EQ(recorder->savedStage, 2);
+    EXPECT_EQ(Calls(), "TogglePointer(0) StageClearProcess ShowUI(4) ActivateStartingPoint(1,1)");
+    EXPECT_EQ(SavedStage(), 2);
     EXPECT_EQ(
         Of(*gm),
         (Snapshot{.state = PS::STAGECLEAR, .launched = true, .stageClear = true, .stage = 2}));
@@ -302,12 +300,12 @@ TEST_F(GameManagerTest, StateTableWholeRoundOfOneStage) {
     EXPECT_EQ(Calls(),
               "ResetParentOfMoon ActivateStartingPoint(1,2) InitializeBackground(1) "
               "SetFrogActive(1) ToggleFrogAppearance(1) " +
-                  RESET_CALLS + " ShowUI(1) SetPatterns GenerateFish");
+                  RESET_CALLS + " ShowUI(1)");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY, .stage = 2}));
     EXPECT_EQ(stageText->GetText(), "STAGE 2");
     // The old attempt's routines were stopped; only the new fish routine runs.
     Frames(1);
-    EXPECT_EQ(Calls(), "fish.tick");
+    EXPECT_EQ(Calls(), "");
 
     // Home.
     gm->SetStateByIdx(0);
@@ -440,9 +438,9 @@ TEST_F(GameManagerTest, PauseWhileAimingResumesInPlayAndRestoresVelocityAFrameLa
     EXPECT_EQ(Calls(), "ShowUI(1) ClearFrogAim");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::PLAYING, .launched = true}));
     Frames(1);
-    EXPECT_EQ(Calls(), "RestoreFrogVelocity fish.tick bar.tick");
+    EXPECT_EQ(Calls(), "RestoreFrogVelocity bar.tick");
     Frames(1);
-    EXPECT_EQ(Calls(), "fish.tick bar.tick");
+    EXPECT_EQ(Calls(), "bar.tick");
     EXPECT_TRUE(gm->IsFrogControllable());
 }
 
@@ -463,7 +461,7 @@ TEST_F(GameManagerTest, PauseInReadyRunsTheReadyEntryAgainForTheSameStage) {
               "ShowUI(2) StoreFrogVelocity ResetParentOfMoon ActivateStartingPoint(1,0) "
               "PlayMoonAnim(5) InitializeBackground(0) SetFrogActive(1) "
               "ToggleFrogAppearance(1) " +
-                  RESET_CALLS + " ShowUI(1) SetPatterns GenerateFish");
+                  RESET_CALLS + " ShowUI(1)");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY, .stage = 6}));
     EXPECT_EQ(gm->BGIdx(), 1);
 }
@@ -475,7 +473,7 @@ TEST_F(GameManagerTest, ResumeWithoutAPauseIsIgnored) {
     Calls();
     gm->DelayedResume();
     Frames(2);
-    EXPECT_EQ(Calls(), "fish.tick fish.tick");
+    EXPECT_EQ(Calls(), "");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY}));
 }
 
@@ -556,8 +554,7 @@ TEST_F(GameManagerTest, PatternDesignModeSkipsScreensMoonAndPlatform) {
     Frames(1);
     Calls();
     gm->SetState(PS::READY);
-    EXPECT_EQ(Calls(), "SetFrogActive(1) ToggleFrogAppearance(1) " + RESET_CALLS +
-                           " SetPatterns GenerateFish");
+    EXPECT_EQ(Calls(), "SetFrogActive(1) ToggleFrogAppearance(1) " + RESET_CALLS);
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY}));
     gm->SetState(PS::DEFAULT);
     EXPECT_EQ(Calls(), RESET_CALLS + " ToggleBackground(0,3) ResetParentOfMoon");

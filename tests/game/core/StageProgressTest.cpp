@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -36,9 +37,6 @@ public:
         return progress->ShowProgressBar();
     }
     std::optional<glm::vec3> FrogPosition() override { return frog->Position(); }
-    void SetBubble(bool toggle) override {
-        journal->push_back(std::string("SetBubble(") + (toggle ? "1" : "0") + ")");
-    }
 };
 
 class StageProgressTest : public testing::Test {
@@ -70,6 +68,8 @@ protected:
             bar =
                 engine::GameObject::Create("Bar", canvas->transform)->AddComponent<engine::Image>();
         gm->progressBar = {bars[0], bars[1]};
+        bubble = engine::GameObject::Create("Bubbles")->AddComponent<engine::ParticleSystem>();
+        gm->bubble = bubble;
         menuText = engine::GameObject::Create("MenuStage", canvas->transform)
                        ->AddComponent<engine::Text>();
         ring = engine::GameObject::Create("Ring", canvas->transform)->AddComponent<engine::Image>();
@@ -94,6 +94,7 @@ protected:
     engine::Image* bars[2] = {};
     engine::Text* menuText = nullptr;
     engine::Image* ring = nullptr;
+    engine::ParticleSystem* bubble = nullptr;
     std::vector<std::string> journal;
     float scaleAtClearMotion = -1.0f;
 };
@@ -186,22 +187,23 @@ TEST_F(StageProgressTest, StageClearSlowsTimeForOneRealSecondThenStartsTheClearM
     EXPECT_TRUE(gm->isStageClear);
     EXPECT_FALSE(gm->isReady);
     EXPECT_FALSE(gm->isSlowMotion);
-    EXPECT_EQ(journal, std::vector<std::string>{"SetBubble(0)"});
+    EXPECT_FALSE(bubble->IsPlaying()) << "the bubbles stop for the ending";
+    EXPECT_TRUE(journal.empty());
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.25f);
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.005f);
 
     // 0.9 s of real time is only 0.225 s of game time: still slow, the frog still waits.
     fixture.Frames(54);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.25f);
-    EXPECT_EQ(journal.size(), 1u);
+    EXPECT_TRUE(journal.empty());
 
     fixture.Frames(8);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.02f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"SetBubble(0)", "FrogStageClear"}));
+    EXPECT_EQ(journal, std::vector<std::string>{"FrogStageClear"});
     EXPECT_FLOAT_EQ(scaleAtClearMotion, 1.0f);
     fixture.Frames(60);
-    EXPECT_EQ(journal.size(), 2u);  // once
+    EXPECT_EQ(journal.size(), 1u);  // once
 }
 
 TEST_F(StageProgressTest, GameOverDuringTheEndingSlowMotionCancelsTheClearMotion) {
@@ -212,7 +214,7 @@ TEST_F(StageProgressTest, GameOverDuringTheEndingSlowMotionCancelsTheClearMotion
     gm->SetState(PlayerState::GAMEOVER);
     fixture.Frames(90);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
-    EXPECT_EQ(journal, std::vector<std::string>{"SetBubble(0)"});
+    EXPECT_TRUE(journal.empty()) << "no clear motion after a game over";
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// AdProvider: what the game may ask of an advertising package. One provider serves the run
+// (Services::Ads()); on the desktop it is the house provider, in headless tests a scripted one.
+//
+// Contract: every call and every event happens on the main thread. Show* of a kind that is not
+// ready raises AdFailed for that kind instead of showing nothing silently. A shown interstitial
+// ends with InterstitialAdCompleted once closed; a shown rewarded advertisement ends with
+// RewardedAdCompleted (watched to the end) or RewardedAdSkipped (closed early).
+
+#include <string>
+#include <vector>
+
+#include "engine/services/ServiceEvent.h"
+
+namespace engine {
+
+struct InputEvent;
+
+enum class AdKind { INTERSTITIAL, REWARDED };
+
+// Banner sizes in density-independent units, as the packages name them.
+enum class BannerSize { BANNER, LARGE_BANNER, MEDIUM_RECTANGLE, SMART_BANNER };
+enum class BannerPosition { TOP, BOTTOM, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER };
+
+class AdProvider {
+public:
+    virtual ~AdProvider() = default;
+
+    // Starts loading; a kind already loaded or loading stays as it is.
+    virtual void LoadInterstitial() = 0;
+    virtual bool IsInterstitialReady() const = 0;
+    virtual void ShowInterstitial() = 0;
+
+    virtual void LoadRewarded() = 0;
+    virtual bool IsRewardedReady() const = 0;
+    virtual void ShowRewarded() = 0;
+
+    // Whether a full-screen advertisement is on screen now.
+    virtual bool IsShowing() const = 0;
+
+    virtual void ShowBanner(BannerSize size, BannerPosition position) = 0;
+    virtual void HideBanner() = 0;
+    virtual void DestroyBanner() = 0;
+    virtual bool IsBannerVisible() const = 0;
+
+    // Advances load delays and countdowns by real seconds; the app calls it once per frame.
+    virtual void Tick(float realDeltaSeconds) { (void)realDeltaSeconds; }
+    // Takes out the input events meant for an advertisement on screen, before the game sees
+    // them; the app calls it with each frame's events ahead of Input::BeginFrame.
+    virtual void FilterInput(std::vector<InputEvent>& events) { (void)events; }
+
+    // Network name and placement name.
+    ServiceEvent<const std::string&, const std::string&> InterstitialAdCompleted;
+    ServiceEvent<const std::string&, const std::string&> RewardedAdCompleted;
+    ServiceEvent<const std::string&, const std::string&> RewardedAdSkipped;
+    // The kind and a one-line reason: it could not load, or could not be shown.
+    ServiceEvent<AdKind, const std::string&> AdFailed;
+};
+
+// Height of a banner of `size` in density-independent units (0 for an adaptive banner, whose
+// height depends on the screen).
+float BannerDpHeight(BannerSize size);
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/services/ScriptedAdProvider.h"
+
+#include <array>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+struct OutcomeName {
+    ScriptedAdOutcome outcome;
+    std::string_view name;
+};
+constexpr std::array<OutcomeName, 5> OUTCOME_NAMES = {{
+    {ScriptedAdOutcome::READY_COMPLETE, "ready-complete"},
+    {ScriptedAdOutcome::READY_SKIP, "ready-skip"},
+    {ScriptedAdOutcome::FAIL, "fail"},
+    {ScriptedAdOutcome::NEVER, "never"},
+    {ScriptedAdOutcome::NOT_READY, "not-ready"},
+}};
+
+const std::string PLACEMENT_INTERSTITIAL = "interstitial";
+const std::string PLACEMENT_REWARDED = "rewarded";
+
+}  // namespace
+
+std::optional<ScriptedAdOutcome> ScriptedAdOutcomeFromName(std::string_view name) {
+    for (const OutcomeName& entry : OUTCOME_NAMES) {
+        if (entry.name == name) return entry.outcome;
+    }
+    return std::nullopt;
+}
+
+std::string_view ScriptedAdOutcomeName(ScriptedAdOutcome outcome) {
+    for (const OutcomeName& entry : OUTCOME_NAMES) {
+        if (entry.outcome == outcome) return entry.name;
+    }
+    return "?";
+}
+
+ScriptedAdProvider::ScriptedAdProvider(ScriptedAdOutcome outcome) : outcome(outcome) {}
+
+void ScriptedAdProvider::LoadInterstitial() {
+    ++interstitialLoads;
+    if (outcome == ScriptedAdOutcome::NOT_READY)
+        failing_ = AdKind::INTERSTITIAL;
+    else
+        interstitialReady_ = true;
+}
+
+void ScriptedAdProvider::LoadRewarded() {
+    ++rewardedLoads;
+    if (outcome == ScriptedAdOutcome::NOT_READY)
+        failing_ = AdKind::REWARDED;
+    else
+        rewardedReady_ = true;
+}
+
+void ScriptedAdProvider::ShowInterstitial() {
+    ++interstitialShows;
+    Show(AdKind::INTERSTITIAL, interstitialReady_);
+}
+
+void ScriptedAdProvider::ShowRewarded() {
+    ++rewardedShows;
+    Show(AdKind::REWARDED, rewardedReady_);
+}
+
+void ScriptedAdProvider::Show(AdKind kind, bool& ready) {
+    if (showing_ || !ready || outcome == ScriptedAdOutcome::FAIL) {
+        failing_ = kind;
+        return;
+    }
+    ready = false;
+    showing_ = kind;
+    shownFor_ = 0.0f;
+}
+
+void ScriptedAdProvider::ShowBanner(BannerSize size, BannerPosition position) {
+    bannerSize = size;
+    bannerPosition = position;
+    bannerVisible_ = true;
+}
+
+void ScriptedAdProvider::Tick(float realDeltaSeconds) {
+    if (failing_) {
+        const AdKind kind = *std::exchange(failing_, std::nullopt);
+        AdFailed.Raise(kind, outcome == ScriptedAdOutcome::FAIL ? "the script fails every show"
+                                                                : "nothing could be loaded");
+    }
+    if (!showing_ || outcome == ScriptedAdOutcome::NEVER) return;
+    shownFor_ += realDeltaSeconds;
+    if (shownFor_ < endDelaySeconds) return;
+    const AdKind kind = *std::exchange(showing_, std::nullopt);
+    const std::string network = NETWORK;
+    if (kind == AdKind::INTERSTITIAL) {
+        InterstitialAdCompleted.Raise(network, PLACEMENT_INTERSTITIAL);
+    } else if (outcome == ScriptedAdOutcome::READY_SKIP) {
+        RewardedAdSkipped.Raise(network, PLACEMENT_REWARDED);
+    } else {
+        RewardedAdCompleted.Raise(network, PLACEMENT_REWARDED);
+    }
+}
+
+}  // namespace engine

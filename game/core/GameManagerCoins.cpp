@@ -1,0 +1,59 @@
+// The controller's purse and its save file: loading at creation, the save points, coins.
+
+#include <string>
+
+#include "engine/app/StateLog.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/Text.h"
+#include "game/core/AndroidManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SoundManager.h"
+#include "game/data/PlayerData.h"
+#include "game/data/PlayerDataStore.h"
+
+namespace {
+
+void ShowNumber(engine::Text* text, int value) {
+    if (text) text->SetText(std::to_string(value));
+}
+
+}  // namespace
+
+void GameManager::LoadPlayerData() {
+    const std::string assets = engine::AssetsFolder();
+    LoadedPlayerData loaded = ::LoadPlayerData(SavePath(engine::DataFolder()),
+                                               [&assets] { return LoadFirstRunSkin(assets); });
+    currStage = loaded.currStage;
+    currCoin = loaded.currCoin;
+    currSkinData = std::move(loaded.currSkinData);
+    skinIdx = 0;
+    ShowNumber(coinText.Get(), currCoin);
+    if (engine::Text* text = stageText.Get())
+        text->SetText(std::string(STAGE_NAME).append(" ").append(std::to_string(currStage)));
+    engine::StateLog::Emit("coins", currCoin);
+}
+
+bool GameManager::SavePlayerData() {
+    return ::SavePlayerData(SavePath(engine::DataFolder()),
+                            CreateSavingObject(currCoin, currStage, currSkinData));
+}
+
+void GameManager::GetCoin() {
+    AddCoins(1, false);
+}
+
+void GameManager::GetCoin(int coinCount) {
+    AddCoins(coinCount, true);
+}
+
+void GameManager::AddCoins(int coinCount, bool save) {
+    currCoin += coinCount;
+    ShowNumber(coinText.Get(), currCoin);
+    engine::StateLog::Emit("coins", currCoin);
+    if (save) SavePlayerData();
+    SoundManager* sound = SoundManager::Instance();
+    if (sound && sound->IsViberationOn()) AndroidManager::HapticFeedback();
+    PlaySound(static_cast<SoundType>(engine::Random::Range(
+        static_cast<int>(SoundType::COIN_0), static_cast<int>(SoundType::COIN_3) + 1)));
+}

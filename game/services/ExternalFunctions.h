@@ -1,0 +1,124 @@
+#pragma once
+// ExternalFunctions: the one door from the game to the platform's services (advertisements
+// here; the store, analytics, notifications and rating beside it). It wraps the advertising
+// provider of the run (engine::Services::Ads()).
+//
+// One instance for the run, placed in the game scene and never created by code: Instance()
+// finds it among the loaded objects; a later copy removes its own object at creation.
+//
+// Interstitials are shown at an interval: InterstitialWaitCount requests are passed over before
+// one is shown. While an advertisement of either kind is loading or on screen (IsStartAdvertise)
+// every further request is ignored. A request that cannot end (nothing loads, the show fails, or
+// no end arrives within AD_GIVE_UP_SECONDS of real time) clears the busy state, and a rewarded
+// handler then hears Cancel, so a caller waiting on CheckEndOfAd or a handler never waits for
+// ever. Loading is polled each fixed step, or each frame of real time while the time scale is 0.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/services/AdProvider.h"
+#include "engine/services/ServiceEvent.h"
+#include "game/services/Results.h"
+
+namespace engine {
+class FieldVisitor;
+}  // namespace engine
+
+namespace Velkra {
+
+class ExternalFunctions final : public engine::Behaviour {
+public:
+    // Real seconds after which an advertisement that has not ended is given up.
+    static constexpr float AD_GIVE_UP_SECONDS = 60.0f;
+
+    // The instance of the run: the stored one, or else the first ExternalFunctions among the
+    // loaded objects (stored from then on). Null when the scene holds none.
+    static ExternalFunctions* Instance();
+
+    // ---- Fields (scene data where noted) ----
+    int InterstitialWaitCount = 2;  // scene data; 0 from stage 11 on
+    int _interstitialCounter = 0;
+    bool _showLog = false;  // scene data
+    std::function<void(RewardAdResult)> advertiseResult;
+    std::function<void(const std::string&)> productGive;
+    std::function<void(PurchaseResult)> iapResult;
+    bool IsAnalyticsInitialized = false;
+    bool IsStartAdvertise = false;
+
+    // ---- Component ----
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& fields) override;
+
+    // Writes `log` to the engine's log only while _showLog is on.
+    void DebugLog(const std::string& log);
+
+    // ---- Advertising ----
+    // Counts the request; shows an interstitial when the interval is reached. Ignored (and not
+    // counted) with advertisements removed, one already in progress, or no network.
+    void ShowInterstitial();
+    // True when no advertisement is in progress; callers poll it once per frame.
+    bool CheckEndOfAd() const;
+    // Any network reachable (carrier data or local network).
+    bool CheckNetworkState() const;
+    // Shows a rewarded advertisement and reports its outcome to `result`. Dropped without calling
+    // `result` while another advertisement is in progress. Not affected by removed advertisements.
+    void ShowVideo(std::function<void(RewardAdResult)> result);
+
+    void ShowBanner(engine::BannerSize size, engine::BannerPosition position);
+    void HideBanner();
+    void DestroyBanner();
+    // Density-independent height to pixels at the screen's density.
+    float BannerHeight(float size_dpi_height) const;
+    // Pixel height of an adaptive banner at the screen's density.
+    float SmartBannerHeight() const;
+    // The same rule for a given density (0 or less: the screen reports nothing usable).
+    static float SmartBannerHeight(float dpi);
+
+    // ---- Rating ----
+    // Asks for the store-rating dialog with its nine texts; whether it shows is the rating
+    // service's decision. Until a rating dialog exists the request is only logged.
+    static void OpenStarRate(const std::string& title, const std::string& message,
+                             const std::string& lowRatingMessage,
+                             const std::string& highRatingMessage,
+                             const std::string& postponeButtonText,
+                             const std::string& refuseButtonText, const std::string& rateButtonText,
+                             const std::string& cancelButtonText,
+                             const std::string& feedbackButtonText);
+
+    // ---- Provider events (subscribed while enabled) ----
+    void OnRewardedAdSkipped(const std::string& network, const std::string& placement);
+    void OnRewardedAdCompleted(const std::string& network, const std::string& placement);
+    void OnInterstitialAdCompleted(const std::string& network, const std::string& placement);
+    // Nothing loaded or the show failed: the request ends as if given up.
+    void OnAdFailed(engine::AdKind kind, const std::string& reason);
+
+private:
+    // Load, then show once ready; polled each fixed step (each frame while time stands still).
+    engine::Routine InterstitialAdLoadAndPlay();
+    engine::Routine RewardAdLoadAndPlay();
+    // Ends the busy state of a request that ran AD_GIVE_UP_SECONDS without ending.
+    engine::Routine GiveUpWatch();
+
+    void BeginRequest();
+    // Clears the busy state; a rewarded request hears `rewardResult`.
+    void EndRequest(engine::AdKind kind, RewardAdResult rewardResult);
+    void StopRequestRoutines();
+
+    static inline engine::Ref<ExternalFunctions> _instance;
+    engine::AdKind pendingKind_ = engine::AdKind::INTERSTITIAL;
+    engine::RoutineHandle loadRoutine_{};
+    engine::RoutineHandle watchRoutine_{};
+    engine::EventToken skippedToken_ = 0;
+    engine::EventToken completedToken_ = 0;
+    engine::EventToken interstitialToken_ = 0;
+    engine::EventToken failedToken_ = 0;
+};
+
+}  // namespace Velkra
