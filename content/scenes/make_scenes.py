@@ -487,11 +487,14 @@ SPECIAL_TRAILS = ["Trail_Royal", "Trail_Moon", "Trail_Rainbow", "Trail_Fairy", "
                   "Trail_Dragon"]
 
 
-def burst(name, color, count, speed, size, lifetime=0.6, gravity=0.0, order=25, material="spark"):
-    """A pooled one-shot particle effect that hands itself back to the pool when it stops."""
+def burst(name, color, count, speed, size, lifetime=0.6, gravity=0.0, order=25, material="spark",
+          pooled=True):
+    """A one-shot particle effect: a pooled one hands itself back to its pool when it stops,
+    any other switches itself off."""
     return obj(name, active=False, comps=[{
         "type": "ParticleSystem", "sortingOrder": order, "materials": [material],
         "main": {"duration": lifetime, "looping": False, "playOnAwake": True,
+                 "stopAction": 1 if pooled else 2,
                  "startLifetime": {"mode": 2, "constantMin": lifetime * 0.6,
                                    "constantMax": lifetime},
                  "startSpeed": {"mode": 2, "constantMin": speed * 0.5, "constantMax": speed},
@@ -503,8 +506,8 @@ def burst(name, color, count, speed, size, lifetime=0.6, gravity=0.0, order=25, 
                      "bursts": [{"time": 0, "count": {"mode": 0, "constantMax": count}}]},
         "shape": {"shapeType": 0, "radius": 0.1},
         "colorOverLifetime": {"enabled": True, "color": {"mode": 1, "gradientMax": {
-            "keys": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [1, 1, 1, 0]}]}}}},
-        {"type": "ParticleEnd"}])
+            "keys": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [1, 1, 1, 0]}]}}}}]
+        + ([{"type": "ParticleEnd"}] if pooled else []))
 
 
 def effect_templates():
@@ -575,8 +578,12 @@ def managers():
          "EffectSources": ["GameManager/Sound/" + o["name"] for o in sources],
          "SeparatedSources": "GameManager/Sound/Separated", "MusicSource": "GameManager/Sound/Music",
          **option_switches()},
+        # Enough copies made ahead that play never makes more: up to six fish of one kind can
+        # swim at once, one special trail is worn at a time.
         {"type": "ObjectPoolManager",
-         "poolList": ["GameManager/Pool/" + t["name"] for t in templates]},
+         "poolList": ["GameManager/Pool/" + t["name"] for t in templates],
+         "poolAmount": [6 if t["name"].startswith("Fish_") else
+                        1 if t["name"] in SPECIAL_TRAILS else 4 for t in templates]},
         {"type": "StageProgress", "mainMenuStageText": "Canvas/MainMenu/StageText",
          "mainMenuStageProgress": "Canvas/MainMenu/StageProgress/Fill",
          "cameraTr": "Main Camera"},
@@ -586,7 +593,8 @@ def managers():
             obj("Separated", comps=[{"type": "AudioSource"}]),
             obj("Music", comps=[{"type": "AudioSource", "loop": True}])]),
         obj("Pool", children=templates),
-        burst("DieParticle", [1.0, 0.95, 0.6, 1.0], 24, 3.5, 0.3, 1.0, 0.3, 26, material="star")])
+        burst("DieParticle", [1.0, 0.95, 0.6, 1.0], 24, 3.5, 0.3, 1.0, 0.3, 26, material="star",
+              pooled=False)])
 
 
 def bubbles():

@@ -80,7 +80,7 @@ EngineModules::EngineModules(Key, Runtime& runtime, std::unique_ptr<RenderBacken
     physics_ = std::make_unique<Physics2D>();
     animation_ = std::make_unique<AnimationModule>();
     // Headless runs never touch a sound device: every sound is recorded instead.
-    audio_ = headless ? std::make_unique<AudioModule>(std::make_unique<NullAudioBackend>())
+    audio_ = headless ? std::make_unique<AudioModule>(std::make_unique<NullAudioBackend>(false))
                       : AudioModule::CreateDefault();
     audio_->MakeCurrent();
     render_ = std::make_unique<RenderModule>(*backend_);

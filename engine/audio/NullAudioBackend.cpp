@@ -24,6 +24,7 @@ void NullAudioBackend::Configure(AudioChannel channel, const ChannelSettings& se
 
 void NullAudioBackend::Record(AudioRecord::Kind kind, const Channel& channel, const AudioClip* clip,
                               float volumeScale) {
+    if (!keepRecords_) return;
     AudioRecord record;
     record.kind = kind;
     record.frame = Time::frameCount;

@@ -26,6 +26,9 @@ struct AudioRecord {
 
 class NullAudioBackend final : public AudioBackend {
 public:
+    // A long headless run keeps no records: they would grow with every sound played.
+    explicit NullAudioBackend(bool keepRecords = true) : keepRecords_(keepRecords) {}
+
     const char* Name() const override { return "null"; }
 
     AudioChannel OpenChannel(const std::string& name) override;
@@ -62,6 +65,7 @@ private:
     std::unordered_map<AudioChannel, Channel> channels_;
     AudioChannel nextChannel_ = 1;
     std::vector<AudioRecord> records_;
+    bool keepRecords_ = true;
 };
 
 }  // namespace engine

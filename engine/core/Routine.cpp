@@ -121,6 +121,9 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     } else {
         index = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
+        // Every record may come back at once: room for all of them now, so ending a routine
+        // never allocates.
+        freeRecords_.reserve(records_.capacity());
     }
     Record& record = records_[index];
     record.handle = handle;

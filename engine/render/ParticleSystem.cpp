@@ -327,13 +327,16 @@ void ParticleSystem::RunStopAction() {
             break;
         case ParticleStopAction::Callback: {
             // A handler may deactivate or free the object: hold the behaviours by handle.
-            std::vector<Ref<Behaviour>> listeners;
-            std::vector<Behaviour*> found;
-            gameObject->GetComponents(found);
-            for (Behaviour* behaviour : found)
-                if (behaviour != this) listeners.emplace_back(behaviour);
-            for (const Ref<Behaviour>& listener : listeners) {
-                if (Behaviour* behaviour = listener.Get()) behaviour->OnParticleSystemStopped();
+            stopFound_.clear();
+            stopListeners_.clear();
+            gameObject->GetComponents(stopFound_);
+            for (Behaviour* behaviour : stopFound_)
+                if (behaviour != this) stopListeners_.emplace_back(behaviour);
+            const Ref<ParticleSystem> self = this;
+            for (std::size_t i = 0; i < stopListeners_.size(); ++i) {
+                if (Behaviour* behaviour = stopListeners_[i].Get())
+                    behaviour->OnParticleSystemStopped();
+                if (!self) return;  // a handler destroyed the system
             }
             break;
         }

@@ -170,6 +170,9 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool stopPending_ = false;  // played since the last stop action
+    // Reused by the stop callback, so a pooled effect going home allocates nothing.
+    std::vector<Behaviour*> stopFound_;
+    std::vector<Ref<Behaviour>> stopListeners_;
     float time_ = 0.0f;
     float emitCarry_ = 0.0f;
     std::vector<int> burstCycles_;  // cycles fired this loop, per burst

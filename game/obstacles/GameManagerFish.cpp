@@ -76,6 +76,11 @@ bool SendFish(GameManager& gm, bool& reported) {
         return false;
     }
     fish->StartMoving(dir, {s.x, s.y, 0.0f}, destX, s.y + GameManager::initPosVerticalOffset);
+    // Only the fish out swimming are kept, so the list stays as short as the school.
+    std::erase_if(gm.fishes, [](const engine::Ref<engine::GameObject>& ref) {
+        const engine::GameObject* swimming = ref.Get();
+        return !swimming || !swimming->ActiveSelf();
+    });
     gm.fishes.emplace_back(object);
     gm.fishCount += 1;
     return true;

@@ -107,7 +107,7 @@ TEST_F(FishTest, AtMostSixSwimAndAFinishedOneIsReplacedAtTheNextRound) {
     EXPECT_EQ(gm->fishCount, 5);
     Seconds(0.5f);
     EXPECT_EQ(gm->fishCount, 6);
-    EXPECT_EQ(gm->fishes.size(), 7u) << "finished fish stay listed until the reset";
+    EXPECT_EQ(gm->fishes.size(), 6u) << "only the fish out swimming are listed";
 }
 
 TEST_F(FishTest, NoFishAreSentOutsideTheReadyAndPlayingStates) {
