@@ -226,8 +226,17 @@ void ExternalFunctions::StopRequestRoutines() {
 }
 
 engine::Routine ExternalFunctions::InterstitialAdLoadAndPlay() {
+    return LoadAndPlay(engine::AdKind::INTERSTITIAL);
+}
+
+engine::Routine ExternalFunctions::RewardAdLoadAndPlay() {
+    return LoadAndPlay(engine::AdKind::REWARDED);
+}
+
+engine::Routine ExternalFunctions::LoadAndPlay(engine::AdKind kind) {
+    const bool rewarded = kind == engine::AdKind::REWARDED;
     engine::AdProvider* ads = &engine::Services::Ads();
-    ads->LoadInterstitial();
+    rewarded ? ads->LoadRewarded() : ads->LoadInterstitial();
     while (true) {
         // No fixed steps run while time stands still: poll each frame then.
         if (engine::Time::timeScale > 0.0f)
@@ -235,24 +244,8 @@ engine::Routine ExternalFunctions::InterstitialAdLoadAndPlay() {
         else
             co_await engine::NextFrame{};
         ads = &engine::Services::Ads();
-        if (ads->IsInterstitialReady()) {
-            ads->ShowInterstitial();
-            co_return;
-        }
-    }
-}
-
-engine::Routine ExternalFunctions::RewardAdLoadAndPlay() {
-    engine::AdProvider* ads = &engine::Services::Ads();
-    ads->LoadRewarded();
-    while (true) {
-        if (engine::Time::timeScale > 0.0f)
-            co_await engine::FixedStep{};
-        else
-            co_await engine::NextFrame{};
-        ads = &engine::Services::Ads();
-        if (ads->IsRewardedReady()) {
-            ads->ShowRewarded();
+        if (rewarded ? ads->IsRewardedReady() : ads->IsInterstitialReady()) {
+            rewarded ? ads->ShowRewarded() : ads->ShowInterstitial();
             co_return;
         }
     }

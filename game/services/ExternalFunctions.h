@@ -103,6 +103,7 @@ private:
     // Load, then show once ready; polled each fixed step (each frame while time stands still).
     engine::Routine InterstitialAdLoadAndPlay();
     engine::Routine RewardAdLoadAndPlay();
+    engine::Routine LoadAndPlay(engine::AdKind kind);  // the two above
     // Ends the busy state of a request that ran AD_GIVE_UP_SECONDS without ending.
     engine::Routine GiveUpWatch();
 
