@@ -373,8 +373,8 @@ def background_scroll():
 def camera():
     return obj("Main Camera", [0, 9.4, -10], tag="MainCamera", oid="camera", comps=[
         {"type": "Camera", "orthographicSize": 9.6, "backgroundColor": BG_COLOR},
-        {"type": "ScreenBlur", "iterations": 3, "blurSpread": 0.6,
-         "dimColor": [0, 0, 0, 0]},
+        # Clear until a menu opens over the game: the screens raise it.
+        {"type": "ScreenBlur", "iterations": 0, "blurSpread": 0.0, "dimColor": [0, 0, 0, 0]},
         {"type": "BlurTransition"},
         # The frog stays in the lower part of the view: the camera sits 4.5 above it.
         {"type": "CameraFollow", "target": "Frog", "followOffset_Height": 4.5, "damping": 6.0}],
