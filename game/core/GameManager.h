@@ -237,6 +237,8 @@ public:
     void GetCoin();
     // Coins from an advertisement or a pack: counted and saved at once.
     void GetCoin(int coinCount);
+    // Going to the background is a save point: the system may end the app there unannounced.
+    void OnApplicationPause(bool paused) override;
 
     // ---- Screens and game over (game/core/GameManagerScreens.cpp) ----
     // Scene data: one screen root per UIState, in UIState order.

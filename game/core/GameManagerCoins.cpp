@@ -39,6 +39,10 @@ bool GameManager::SavePlayerData() {
                             CreateSavingObject(currCoin, currStage, currSkinData));
 }
 
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused && Instance() == this) SavePlayerData();
+}
+
 void GameManager::GetCoin() {
     AddCoins(1, false);
 }

@@ -55,8 +55,11 @@ TEST_F(PlayLoopSceneTest, PickedUpCoinsWaitForTheNextSavePointAdvertisedCoinsSav
     EXPECT_EQ(Saved()->currStage, 1);
 
     gm->GetCoin();
-    gm->OnApplicationQuit();  // quitting is a save point
+    gm->OnApplicationPause(true);  // going to the background is a save point
     EXPECT_EQ(Saved()->currCoin, 63);
+    gm->GetCoin();
+    gm->OnApplicationQuit();  // and so is quitting
+    EXPECT_EQ(Saved()->currCoin, 64);
 }
 
 TEST_F(PlayLoopSceneTest, AThrowStartsTheStageAndTheGoalClearsAndSavesIt) {
