@@ -22,6 +22,7 @@
 
 #include <valgrind/callgrind.h>
 
+#include "bench/common/Box2DTwin.h"
 #include "bench/common/Measure.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics2D_internal.h"
@@ -50,42 +51,6 @@ Pose PoseOf(const engine::Transform& transform) {
     return {b2Vec2(m[3][0], m[3][1]), std::atan2(-m[1][0], m[1][1])};
 }
 
-// A copy of every body and fixture of `source` in a fresh world.
-std::unordered_map<const b2Body*, b2Body*> CopyWorld(const b2World& source, b2World& target) {
-    std::unordered_map<const b2Body*, b2Body*> map;
-    for (const b2Body* body = source.GetBodyList(); body; body = body->GetNext()) {
-        b2BodyDef def;
-        def.type = body->GetType();
-        def.position = body->GetPosition();
-        def.angle = body->GetAngle();
-        def.linearVelocity = body->GetLinearVelocity();
-        def.angularVelocity = body->GetAngularVelocity();
-        def.linearDamping = body->GetLinearDamping();
-        def.angularDamping = body->GetAngularDamping();
-        def.gravityScale = body->GetGravityScale();
-        def.fixedRotation = body->IsFixedRotation();
-        def.enabled = body->IsEnabled();
-        def.awake = body->IsAwake();
-        b2Body* copy = target.CreateBody(&def);
-        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fixture;
-            fixture.shape = f->GetShape();
-            fixture.density = f->GetDensity();
-            fixture.friction = f->GetFriction();
-            fixture.restitution = f->GetRestitution();
-            fixture.isSensor = f->IsSensor();
-            copy->CreateFixture(&fixture);
-        }
-        if (def.type == b2_dynamicBody) {
-            b2MassData mass;
-            body->GetMassData(&mass);
-            copy->SetMassData(&mass);
-        }
-        map[body] = copy;
-    }
-    return map;
-}
-
 }  // namespace
 
 int main() {
@@ -102,7 +67,7 @@ int main() {
     // The raw twin, made before either has stepped, and the poses the movers give the moving
     // bodies at every step (read from the same transforms our layer reads).
     b2World raw(b2Vec2(0.0f, -9.81f));
-    auto twin = CopyWorld(world.World(), raw);
+    auto twin = bench::CopyWorld(world.World(), raw);
     std::vector<b2Body*> rawMoving;
     std::vector<bool> rawKinematic;
     for (engine::RigidBody2D* body : scene.movingBodies) {

@@ -17,6 +17,7 @@
 
 #include <box2d/box2d.h>
 
+#include "bench/common/Box2DTwin.h"
 #include "bench/common/Measure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,66 +28,19 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/player/Frog.h"
+#include "tests/game/support/FrogThrower.h"
 #include "tests/game/support/GameScene.h"
 
 namespace {
 
 constexpr int WARM_UP_FRAMES = 600;
 constexpr int ALLOC_FRAMES = 100000;
-constexpr float THROW_POWER = 14.0f;
-
-// A copy of every body and fixture of `source` in `target`.
-void CopyWorld(const b2World& source, b2World& target) {
-    for (const b2Body* body = source.GetBodyList(); body; body = body->GetNext()) {
-        b2BodyDef def;
-        def.type = body->GetType();
-        def.position = body->GetPosition();
-        def.angle = body->GetAngle();
-        def.linearVelocity = body->GetLinearVelocity();
-        def.gravityScale = body->GetGravityScale();
-        def.fixedRotation = body->IsFixedRotation();
-        def.enabled = body->IsEnabled();
-        def.awake = body->IsAwake();
-        b2Body* copy = target.CreateBody(&def);
-        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fixture;
-            fixture.shape = f->GetShape();
-            fixture.density = f->GetDensity();
-            fixture.friction = f->GetFriction();
-            fixture.restitution = f->GetRestitution();
-            fixture.isSensor = f->IsSensor();
-            copy->CreateFixture(&fixture);
-        }
-    }
-}
 
 // Counts the fixed steps, so the raw twin takes as many.
 class StepCounter final : public engine::Behaviour {
 public:
     void FixedUpdate() override { ++steps; }
     int steps = 0;
-};
-
-// Keeps the frog in the air: thrown up again, alternately leaning left and right, whenever it
-// is back down near the pad.
-class Thrower {
-public:
-    explicit Thrower(Frog& frog) : frog_(frog), body_(*frog.rb.Get()) {}
-    void Frame() {
-        const glm::vec2 at = body_.Position();
-        if (at.y < 4.0f && body_.Velocity().y <= 0.0f) {
-            lean_ = -lean_;
-            frog_.Jump(glm::normalize(glm::vec3(lean_, 1.0f, 0.0f)), THROW_POWER);
-            ++throws_;
-        }
-    }
-    int Throws() const { return throws_; }
-
-private:
-    Frog& frog_;
-    engine::RigidBody2D& body_;
-    float lean_ = 0.15f;
-    int throws_ = 0;
 };
 
 }  // namespace
@@ -117,7 +71,7 @@ int main() {
         std::fprintf(stderr, "bench_play: the first throw did not start the stage\n");
         return 1;
     }
-    Thrower thrower(*frog);
+    gametest::FrogThrower thrower(*frog);
     StepCounter* counter = engine::GameObject::Create("StepCounter")->AddComponent<StepCounter>();
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         thrower.Frame();
@@ -127,7 +81,7 @@ int main() {
     // The raw twin of the world as it is now, stepped as often as ours.
     engine::PhysicsWorld& world = game.Modules().Physics().Internals();
     b2World raw(world.World().GetGravity());
-    CopyWorld(world.World(), raw);
+    bench::CopyWorld(world.World(), raw);
     std::vector<int> stepsPerFrame;
     stepsPerFrame.reserve(measured);
     std::vector<double> frameSeconds;

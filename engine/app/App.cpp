@@ -111,7 +111,6 @@ bool App::Prepare() {
     StateLog::Clear();
     StateLog::SetPrinting(options_.stateLog);
     if (options_.seed) Random::Seed(*options_.seed);
-    if (options_.autoplay) LogWarning("--autoplay is not active yet: nothing plays by itself");
 
     // SetDataFolder and SetAssetsFolder log what is wrong.
     if (!options_.dataDir.empty() && !SetDataFolder(options_.dataDir)) return fail();
@@ -178,6 +177,8 @@ bool App::Prepare() {
     } else {
         BuildTestScene(*this);
     }
+    if (options_.autoplay && !inputSource_)
+        LogWarning("--autoplay: nothing in this run plays by itself (the game is not running)");
     if (!buildList_.empty()) {
         runtime_->SetBuildList(buildList_);
         runtime_->SetSceneLoader(sceneLoader_);
@@ -305,6 +306,7 @@ void App::Loop() {
             continue;
         }
         if (script_) script_->EventsForFrame(framesRun_ + 1, events);
+        if (inputSource_) inputSource_(framesRun_ + 1, events);
         // A full-screen advertisement takes the touches meant for what lies under it.
         Services::Ads().FilterInput(events);
         Input::BeginFrame(events);

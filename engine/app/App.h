@@ -63,6 +63,12 @@ public:
     // Runs once, at shutdown, after every OnApplicationQuit and before the settings are saved.
     void AddQuitCallback(std::function<void()> callback);
 
+    // A player that is not a person (--autoplay): called once a frame with the frame number
+    // (from 1), after the platform's and the script's events are in, to append its own. Call
+    // from the setup hook.
+    using InputSource = std::function<void(int frame, std::vector<InputEvent>& events)>;
+    void SetInputSource(InputSource source) { inputSource_ = std::move(source); }
+
     // Ends the run after the current frame.
     void RequestQuit() { quitRequested_ = true; }
 
@@ -98,6 +104,7 @@ private:
     std::vector<std::string> buildList_;
     SceneLoaderFactory sceneLoader_;
     std::vector<std::function<void()>> quitCallbacks_;
+    InputSource inputSource_;
 
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<ScriptedInput> script_;

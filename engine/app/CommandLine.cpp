@@ -131,7 +131,8 @@ const std::vector<Option>& Options() {
              return std::string();
          }},
         {"--autoplay", nullptr,
-         "let the game play itself (not active yet: it arrives with the game)",
+         "let the game play itself: a player taps the buttons and throws the frog (with --seed "
+         "it plays the same way every time)",
          [](CommandLine& o, std::string_view) {
              o.autoplay = true;
              return std::string();
@@ -145,6 +146,26 @@ const std::vector<Option>& Options() {
                         Quoted(v);
              }
              o.ads = std::string(v);
+             return std::string();
+         }},
+        {"--pattern", "POOL/NAME",
+         "try one pattern: the stage holds only the pattern NAME of the pool POOL (start, easy, "
+         "normal, hard or fever), goal above it, as often as it is cleared",
+         [](CommandLine& o, std::string_view v) {
+             const std::size_t slash = v.find('/');
+             if (slash == 0 || slash == std::string_view::npos || slash + 1 == v.size() ||
+                 v.find('/', slash + 1) != std::string_view::npos) {
+                 return "wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), "
+                        "not " +
+                        Quoted(v);
+             }
+             o.pattern = std::string(v);
+             return std::string();
+         }},
+        {"--design", nullptr,
+         "draw the designers' guides: the phone widths and the pattern frames as lines",
+         [](CommandLine& o, std::string_view) {
+             o.design = true;
              return std::string();
          }},
         {"--test-scene", nullptr,

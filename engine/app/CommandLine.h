@@ -3,7 +3,8 @@
 //
 //   lilyvault [--headless] [--frames N] [--fps F] [--screen WxH] [--script FILE]
 //             [--screenshot FILE] [--data-dir DIR] [--assets DIR] [--seed N] [--state-log]
-//             [--autoplay] [--ads OUTCOME] [--test-scene] [--help]
+//             [--autoplay] [--ads OUTCOME] [--pattern POOL/NAME] [--design] [--test-scene]
+//             [--help]
 //
 // Values follow their option as the next argument or after '=' (--frames=120); a value that
 // starts with "--" needs the '=' form, so a forgotten value is reported rather than swallowing
@@ -42,6 +43,10 @@ struct CommandLine {
     bool autoplay = false;
     // A scripted advertisement outcome (ScriptedAdOutcomeFromName); empty = the house ones.
     std::string ads;
+    // A pattern trial: "POOL/NAME", one shipped pattern built alone as the stage; empty = none.
+    // The game checks that the pattern exists.
+    std::string pattern;
+    bool design = false;     // the designers' guide lines drawn over the picture
     bool testScene = false;  // the engine's test scene even when the game sets itself up
     bool help = false;
 

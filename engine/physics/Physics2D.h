@@ -165,8 +165,14 @@ private:
     glm::vec2 pushedPosition_{0.0f};
     float pushedAngle_ = 0.0f;     // radians, Box2D's angle
     glm::vec2 pushedAxisY_{0.0f};  // the object's y axis at that angle
+    glm::vec2 pushedAxisX_{0.0f};
     bool axisValid_ = false;
     bool poseWarned_ = false;
+    // Moved by a script but out of reach of everything that can touch it: Box2D still has the
+    // pose of the latest push, and the moved pose waits for the body to come within reach.
+    bool stale_ = false;
+    glm::vec2 stalePosition_{0.0f};
+    float reach_ = 0.0f;  // radius round the body's origin that holds all its shapes
     std::vector<Collider2D*> colliders_;
 };
 
@@ -232,6 +238,7 @@ private:
     glm::vec2 builtAxisX_{0.0f}, builtAxisY_{0.0f};  // world axes at that check
     bool frameValid_ = false;
     bool warned_ = false;  // a degenerate shape was reported and has not been fixed since
+    float reach_ = 0.0f;   // of its own body: radius round the origin that holds its shapes
     std::vector<b2Fixture*> fixtures_;
     std::vector<float> builtShape_;  // what the fixtures were built from, to skip no-op rebuilds
 };

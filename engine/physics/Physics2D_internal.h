@@ -102,7 +102,11 @@ public:
 
     // The fixed step, and its parts in order (the benchmark measures them one by one).
     void Step(float dt);
-    void SyncTransforms();
+    // Pushes moved transforms to their bodies. `InReach` (the step's way) leaves static and
+    // kinematic bodies that nothing can touch before the step ends at their old Box2D pose
+    // until something comes near; `All` pushes every one (queries, tools).
+    enum class Sync { All, InReach };
+    void SyncTransforms(Sync mode = Sync::All);
     void Simulate(float dt);
     void WriteBack();
     void UpdateKinematicContacts();
@@ -150,6 +154,12 @@ private:
     void ApplyMass(RigidBody2D& body);
     void PushBody(RigidBody2D& body);
     void PushOwnBody(Collider2D& collider, const Frame2D& world);
+    void SyncCollider(Collider2D& collider);
+    // Reach: the boxes of everything that can touch a static or kinematic body (dynamic bodies
+    // and full-kinematic ones), grown by what they can travel before the next push.
+    void GatherReach();
+    bool InReach(glm::vec2 from, glm::vec2 to, float radius) const;
+    static float ReachOf(const b2Body& body);
     bool RelativeFrame(const Collider2D& collider, Frame2D& frame) const;
     bool QueryFilter(const Collider2D* collider, int layerMask) const;
     void Deliver(const ContactPairs::Pair& pair, bool enter, bool trigger);
@@ -167,9 +177,12 @@ private:
     std::uint32_t nextSerial_ = 0;
     bool stepping_ = false;
     bool dispatching_ = false;
+    std::vector<b2AABB> reach_;
+    float lastStep_ = 0.02f;
     std::vector<float> shapeScratch_;
     std::vector<b2Vec2> chainScratch_;
     std::vector<Collider2D*> colliderScratch_;
+    std::vector<RigidBody2D*> bodyScratch_;
 };
 
 }  // namespace engine

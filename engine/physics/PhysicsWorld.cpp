@@ -26,6 +26,13 @@ constexpr float FRAME_TOLERANCE = 1e-5f;
 constexpr float SHAPE_TOLERANCE = 1e-5f;
 // A pushed pose this close to the body's is not pushed again.
 constexpr float POSE_TOLERANCE = 1e-6f;
+// A static or kinematic piece moved by a script waits at its old Box2D pose while it is
+// farther than this from every dynamic and full-kinematic body (world units), plus what that
+// body travels in REACH_STEPS steps at its speed: Box2D makes a contact pair when the
+// (velocity-grown) boxes meet, a step before the shapes can touch, so the piece is in its place
+// well before. Only static and kinematic pieces wait: they never touch one another.
+constexpr float REACH_SLACK = 1.0f;
+constexpr float REACH_STEPS = 4.0f;
 
 // ---- 1. Helpers ---------------------------------------------------------------------------------
 
@@ -95,6 +102,15 @@ bool SameShape(const std::vector<float>& a, const std::vector<float>& b) {
     return true;
 }
 
+// Whether two frames' axes differ by a turn at most (same lengths, angle and handedness): a
+// piece that only slid or turned keeps its shapes in its body's space.
+bool OnlyTurned(glm::vec2 x, glm::vec2 y, glm::vec2 builtX, glm::vec2 builtY) {
+    return Near(glm::dot(x, x), glm::dot(builtX, builtX), FRAME_TOLERANCE) &&
+           Near(glm::dot(y, y), glm::dot(builtY, builtY), FRAME_TOLERANCE) &&
+           Near(glm::dot(x, y), glm::dot(builtX, builtY), FRAME_TOLERANCE) &&
+           Near(x.x * y.y - x.y * y.x, builtX.x * builtY.y - builtX.y * builtY.x, FRAME_TOLERANCE);
+}
+
 b2Vec2 ToB2(glm::vec2 v) {
     return {v.x, v.y};
 }
@@ -109,6 +125,8 @@ PhysicsWorld::PhysicsWorld(const Physics2D::Settings& worldSettings)
     : settings(worldSettings), world_(ToB2(worldSettings.gravity)) {
     world_.SetContactListener(this);
     bodies_.reserve(256);
+    bodyScratch_.reserve(256);
+    reach_.reserve(16);
     colliders_.reserve(1024);
     kinematicKeys_.reserve(64);
     shapeScratch_.reserve(256);
@@ -181,6 +199,12 @@ void PhysicsWorld::AddBody(RigidBody2D& rb) {
     rb.pushedPosition_ = ToGlm(pose.position);
     rb.pushedAngle_ = pose.angle;
     rb.poseWarned_ = false;
+    rb.stale_ = false;
+    {
+        const Frame2D frame = WorldFrame(*rb.transform);
+        rb.pushedAxisX_ = frame.x;
+        rb.pushedAxisY_ = frame.y;
+    }
     if (rb.useFullKinematicContacts_) fullKinematic_.push_back(&rb);
 
     // Colliders here and below that have no nearer body become this body's shapes.
@@ -212,6 +236,7 @@ void PhysicsWorld::RemoveBody(RigidBody2D& rb) {
     rb.colliders_.clear();
     world_.DestroyBody(rb.body_);
     rb.body_ = nullptr;
+    rb.stale_ = false;
     fullKinematic_.erase(std::remove(fullKinematic_.begin(), fullKinematic_.end(), &rb),
                          fullKinematic_.end());
     RigidBody2D* last = bodies_.back();
@@ -256,6 +281,8 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
 
 void PhysicsWorld::RebuildCollider(Collider2D& collider) {
     if (collider.world_ != this || !collider.body_) return;
+    // Shapes are laid out in the body's space: the body must stand where its object is.
+    if (collider.attached_ && collider.attached_->stale_) PushBody(*collider.attached_);
     BuildFixtures(collider, true);
 }
 
@@ -269,6 +296,7 @@ RigidBody2D* PhysicsWorld::FindBodyFor(const Collider2D& collider) const {
 
 void PhysicsWorld::Attach(Collider2D& collider) {
     if (RigidBody2D* rb = FindBodyFor(collider)) {
+        if (rb->stale_) PushBody(*rb);  // the new shape is laid out in the body's space
         collider.body_ = rb->body_;
         collider.attached_ = rb;
         collider.ownsBody_ = false;
@@ -427,7 +455,30 @@ void PhysicsWorld::BuildFixtures(Collider2D& collider, bool force) {
         }
         at += 2 + 2 * static_cast<std::size_t>(count);
     }
-    if (collider.attached_) ApplyMass(*collider.attached_);
+    if (collider.attached_) {
+        ApplyMass(*collider.attached_);
+        collider.attached_->reach_ = ReachOf(*collider.body_);
+    } else {
+        collider.reach_ = ReachOf(*collider.body_);
+    }
+}
+
+float PhysicsWorld::ReachOf(const b2Body& body) {
+    const b2Transform& xf = body.GetTransform();
+    float farthest = 0.0f;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape& shape = *f->GetShape();
+        for (int child = 0; child < shape.GetChildCount(); ++child) {
+            b2AABB box;
+            shape.ComputeAABB(&box, xf, child);
+            const float dx =
+                std::max(std::abs(box.lowerBound.x - xf.p.x), std::abs(box.upperBound.x - xf.p.x));
+            const float dy =
+                std::max(std::abs(box.lowerBound.y - xf.p.y), std::abs(box.upperBound.y - xf.p.y));
+            farthest = std::max(farthest, dx * dx + dy * dy);
+        }
+    }
+    return std::sqrt(farthest);
 }
 
 void PhysicsWorld::ApplyMass(RigidBody2D& rb) {
@@ -462,7 +513,8 @@ void PhysicsWorld::Step(float dt) {
         return;
     }
     stepping_ = true;
-    SyncTransforms();
+    lastStep_ = dt;
+    SyncTransforms(Sync::InReach);
     Simulate(dt);
     WriteBack();
     UpdateKinematicContacts();
@@ -474,7 +526,7 @@ void PhysicsWorld::Simulate(float dt) {
     world_.Step(dt, settings.velocityIterations, settings.positionIterations);
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(Sync mode) {
     if (!pendingAttach_.empty()) {
         for (const Ref<Collider2D>& ref : pendingAttach_) {
             Collider2D* collider = ref.Get();
@@ -482,45 +534,115 @@ void PhysicsWorld::SyncTransforms() {
         }
         pendingAttach_.clear();
     }
+    // What can touch pieces moves first: reach is measured from where it stands now.
+    const bool inReach = mode == Sync::InReach;
+    bodyScratch_.clear();
     for (RigidBody2D* rb : bodies_) {
-        if (rb->transform->Version() != rb->syncedVersion_) PushBody(*rb);
+        if (rb->transform->Version() == rb->syncedVersion_) continue;
+        const b2Body& body = *rb->body_;
+        const bool canWait = inReach && rb->bodyType_ != RigidBodyType2D::Dynamic &&
+                             !rb->useFullKinematicContacts_ && body.IsEnabled() &&
+                             body.GetLinearVelocity() == b2Vec2_zero &&
+                             body.GetAngularVelocity() == 0.0f;
+        if (canWait) {
+            bodyScratch_.push_back(rb);
+        } else {
+            PushBody(*rb);
+        }
     }
+    if (inReach) GatherReach();
+    for (RigidBody2D* rb : bodyScratch_) {
+        const Frame2D frame = WorldFrame(*rb->transform);
+        const glm::vec2 to = frame.origin;
+        // A change of scale or mirroring is a change of shape: that is never left waiting.
+        const bool reshaped = !OnlyTurned(frame.x, frame.y, rb->pushedAxisX_, rb->pushedAxisY_);
+        if (reshaped || InReach(rb->pushedPosition_, to, rb->reach_)) {
+            PushBody(*rb);
+        } else {
+            // Its version stays behind, so it is looked at again next step.
+            rb->stale_ = true;
+            rb->stalePosition_ = to;
+        }
+    }
+    bodyScratch_.clear();
+
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D& collider = *colliders_[i];
-        const std::uint32_t version = collider.transform->Version();
-        if (version == collider.syncedVersion_ || !collider.body_) continue;
-        collider.syncedVersion_ = version;
-        const Frame2D world = WorldFrame(*collider.transform);
-        bool onBodyObject = collider.ownsBody_;
-        if (collider.ownsBody_) {
-            PushOwnBody(collider, world);
-        } else if (collider.attached_->gameObject == collider.gameObject) {
-            onBodyObject = true;
-        } else {
-            // Reparented away from its body: find the right one.
-            bool under = false;
-            for (GameObject* o = collider.gameObject; o && !under; o = o->Parent())
-                under = o == collider.attached_->gameObject;
-            if (!under) {
-                Detach(collider);
-                Attach(collider);
+        if (collider.transform->Version() == collider.syncedVersion_ || !collider.body_) continue;
+        // Shapes on a body that waits wait with it (they are laid out in its space).
+        if (collider.attached_ && collider.attached_->stale_) continue;
+        if (inReach && collider.ownsBody_ && collider.frameValid_) {
+            const Frame2D world = WorldFrame(*collider.transform);
+            const b2Vec2 at = collider.body_->GetPosition();
+            if (OnlyTurned(world.x, world.y, collider.builtAxisX_, collider.builtAxisY_) &&
+                !InReach({at.x, at.y}, world.origin, collider.reach_)) {
                 continue;
             }
         }
-        // On its body's own object the shape depends only on the object's scale, mirroring and
-        // shear (the rest is the body's pose): a piece that slides or turns keeps its fixtures.
-        if (onBodyObject && collider.frameValid_ && world.x == collider.builtAxisX_ &&
-            world.y == collider.builtAxisY_) {
-            continue;
-        }
-        collider.builtAxisX_ = world.x;
-        collider.builtAxisY_ = world.y;
-        BuildFixtures(collider, false);
+        SyncCollider(collider);
     }
+}
+
+void PhysicsWorld::SyncCollider(Collider2D& collider) {
+    collider.syncedVersion_ = collider.transform->Version();
+    const Frame2D world = WorldFrame(*collider.transform);
+    bool onBodyObject = collider.ownsBody_;
+    if (collider.ownsBody_) {
+        PushOwnBody(collider, world);
+    } else if (collider.attached_->gameObject == collider.gameObject) {
+        onBodyObject = true;
+    } else {
+        // Reparented away from its body: find the right one.
+        bool under = false;
+        for (GameObject* o = collider.gameObject; o && !under; o = o->Parent())
+            under = o == collider.attached_->gameObject;
+        if (!under) {
+            Detach(collider);
+            Attach(collider);
+            return;
+        }
+    }
+    // On its body's own object the shape depends only on the object's scale, mirroring and
+    // shear (the rest is the body's pose): a piece that slides or turns keeps its fixtures.
+    if (onBodyObject && collider.frameValid_ && world.x == collider.builtAxisX_ &&
+        world.y == collider.builtAxisY_) {
+        return;
+    }
+    collider.builtAxisX_ = world.x;
+    collider.builtAxisY_ = world.y;
+    BuildFixtures(collider, false);
+}
+
+void PhysicsWorld::GatherReach() {
+    reach_.clear();
+    for (const RigidBody2D* rb : bodies_) {
+        const b2Body& body = *rb->body_;
+        const bool touches = body.GetType() == b2_dynamicBody ||
+                             (body.GetType() == b2_kinematicBody && rb->useFullKinematicContacts_);
+        if (!touches || !body.IsEnabled() || !body.GetFixtureList()) continue;
+        const float travel =
+            REACH_SLACK + REACH_STEPS * body.GetLinearVelocity().Length() * lastStep_;
+        const float grow = rb->reach_ + travel;
+        const b2Vec2 p = body.GetPosition();
+        reach_.push_back({{p.x - grow, p.y - grow}, {p.x + grow, p.y + grow}});
+    }
+}
+
+bool PhysicsWorld::InReach(glm::vec2 from, glm::vec2 to, float radius) const {
+    if (!Finite(from) || !Finite(to) || !std::isfinite(radius)) return true;
+    const auto inside = [radius](const b2AABB& box, glm::vec2 p) {
+        return p.x >= box.lowerBound.x - radius && p.x <= box.upperBound.x + radius &&
+               p.y >= box.lowerBound.y - radius && p.y <= box.upperBound.y + radius;
+    };
+    for (const b2AABB& box : reach_) {
+        if (inside(box, from) || inside(box, to)) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::PushBody(RigidBody2D& rb) {
     rb.syncedVersion_ = rb.transform->Version();
+    rb.stale_ = false;
     const Frame2D frame = WorldFrame(*rb.transform);
     const bool knownAxis = rb.axisValid_ && frame.y == rb.pushedAxisY_;
     Pose pose;
@@ -539,6 +661,7 @@ void PhysicsWorld::PushBody(RigidBody2D& rb) {
     rb.pushedPosition_ = ToGlm(pose.position);
     rb.pushedAngle_ = pose.angle;
     rb.pushedAxisY_ = frame.y;
+    rb.pushedAxisX_ = frame.x;
     rb.axisValid_ = true;
     // A kinematic piece moved by its script must take part in the next step, or a body resting
     // on it would sleep on in mid-air.

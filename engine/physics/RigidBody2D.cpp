@@ -176,6 +176,7 @@ void RigidBody2D::AddImpulse(glm::vec2 impulse) {
 }
 
 glm::vec2 RigidBody2D::Position() const {
+    if (body_ && stale_) return stalePosition_;  // where it is pushed once something comes near
     if (body_) {
         const b2Vec2 p = body_->GetPosition();
         return {p.x, p.y};
@@ -203,6 +204,8 @@ void RigidBody2D::WakeUp() {
 }
 
 bool RigidBody2D::IsSleeping() const {
+    // A kinematic piece moved by its script is awake, pushed or not yet.
+    if (body_ && stale_ && bodyType_ == RigidBodyType2D::Kinematic) return false;
     return body_ ? !body_->IsAwake() : asleep_;
 }
 

@@ -32,6 +32,8 @@ bool InReady() {
 
 void Moon::Awake() {
     if (!coll.Get()) coll = gameObject->GetComponent<engine::CircleCollider2D>();
+    // Continue means nothing before a stage is cleared and its texts are up.
+    if (engine::Button* button = continueButton.Get()) button->SetInteractable(false);
     engine::Animator* animator = anim.Get();
     if (!animator) {
         engine::LogError("Moon %s: field anim is not an animator; the ending cannot play",
@@ -160,7 +162,11 @@ void Moon::ReadyForEndingScene() {
 }
 
 void Moon::StartInterstitialAd() {
-    StartRoutine(WatchAdsAndContinue());
+    // One press carries the ending on; a second while the first waits would play the dwindle
+    // again and stall the ending.
+    if (watchingAd_.IsRunning()) return;
+    if (engine::Button* button = continueButton.Get()) button->SetInteractable(false);
+    watchingAd_ = StartRoutine(WatchAdsAndContinue());
 }
 
 void Moon::OnTriggerEnter2D(engine::Collider2D& other) {

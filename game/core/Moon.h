@@ -92,5 +92,6 @@ private:
     engine::Routine CheckPlayerState();
     engine::Routine ShowStageClearTexts();
     engine::Routine WatchAdsAndContinue();
+    engine::RoutineHandle watchingAd_;
     engine::Routine ActivatedUntilPlaying(engine::Ref<engine::GameObject> object);
 };

@@ -90,6 +90,7 @@ bool SendFish(GameManager& gm, bool& reported) {
 
 engine::Routine GameManager::GenerateFish() {
     bool reported = false;
+    fishes.reserve(FISH_COUNT_MAX);  // room for a whole school: sending one never allocates
     while (true) {
         const bool inPlay =
             _playerState == PlayerState::READY || _playerState == PlayerState::PLAYING;

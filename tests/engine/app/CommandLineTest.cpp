@@ -19,7 +19,8 @@ std::string Describe(const CommandLine& o) {
         << o.screenHeight << " script=" << o.script << " screenshot=" << o.screenshot
         << " data=" << o.dataDir << " assets=" << o.assetsDir
         << " seed=" << (o.seed ? std::to_string(*o.seed) : "-") << (o.stateLog ? " state-log" : "")
-        << (o.autoplay ? " autoplay" : "") << (o.help ? " help" : "");
+        << (o.autoplay ? " autoplay" : "") << (o.pattern.empty() ? "" : " pattern=" + o.pattern)
+        << (o.design ? " design" : "") << (o.help ? " help" : "");
     return out.str();
 }
 
@@ -64,6 +65,9 @@ TEST(CommandLine, ParsesEveryOption) {
         {{"--seed", "18446744073709551615"},
          "window frames=0 limit=0 fps=60 screen=0x0 script= screenshot= data= assets= "
          "seed=18446744073709551615"},
+        {{"--pattern", "easy/easy_ledges", "--design"},
+         "window frames=0 limit=0 fps=60 screen=0x0 script= screenshot= data= assets= seed=- "
+         "pattern=easy/easy_ledges design"},
         // The later of two equal options wins.
         {{"--frames", "1", "--frames", "2"},
          "window frames=2 limit=2 fps=60 screen=0x0 script= screenshot= data= assets= seed=-"},
@@ -125,6 +129,19 @@ TEST(CommandLine, RefusesBadArgumentsWithOneSentence) {
         {{"--script", ""}, "--script needs a file name, not an empty string"},
         {{"--data-dir="}, "--data-dir needs a folder name, not an empty string"},
         {{"--headless=yes"}, "--headless takes no value, but was given 'yes'"},
+        {{"--pattern", "easy"},
+         "--pattern wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), not "
+         "'easy'"},
+        {{"--pattern", "easy/"},
+         "--pattern wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), not "
+         "'easy/'"},
+        {{"--pattern=/x"},
+         "--pattern wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), not "
+         "'/x'"},
+        {{"--pattern", "easy/../x"},
+         "--pattern wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), not "
+         "'easy/../x'"},
+        {{"--design=1"}, "--design takes no value, but was given '1'"},
         // Junk is cut short in the message.
         {{"--frames", "0123456789012345678901234567890123456789XYZ"},
          "--frames wants a whole number of frames, 1 or more, not "
@@ -138,12 +155,12 @@ TEST(CommandLine, RefusesBadArgumentsWithOneSentence) {
     }
 }
 
-TEST(CommandLine, UsageNamesEveryOptionAndWhatIsNotActiveYet) {
+TEST(CommandLine, UsageNamesEveryOptionAndNoneIsLeftInactive) {
     const std::string usage = CommandLine::Usage();
     for (const char* option :
          {"--headless", "--frames N", "--fps F", "--screen WxH", "--script FILE",
           "--screenshot FILE", "--data-dir DIR", "--assets DIR", "--seed N", "--state-log",
-          "--autoplay", "-h, --help"}) {
+          "--autoplay", "--pattern POOL/NAME", "--design", "-h, --help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     std::istringstream lines(usage);
@@ -152,7 +169,7 @@ TEST(CommandLine, UsageNamesEveryOptionAndWhatIsNotActiveYet) {
         EXPECT_LE(line.size(), 80u) << line;
         if (line.find("not active yet") != std::string::npos) ++notActive;
     }
-    EXPECT_EQ(notActive, 1) << "--autoplay says it does nothing yet";
+    EXPECT_EQ(notActive, 0) << "every option does what it says";
 }
 
 }  // namespace

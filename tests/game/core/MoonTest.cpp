@@ -169,7 +169,7 @@ protected:
             engine::GameObject::Create("Label", toggleUI->transform)->AddComponent<engine::Text>();
         continueButton = engine::GameObject::Create("Continue", toggleUI->transform)
                              ->AddComponent<engine::Button>();
-        continueButton->SetInteractable(false);
+        continueButton->SetInteractable(true);  // the moon turns it off when it wakes
         moon->toggleUI = toggleUI;
         moon->clearedStageText = clearedText;
         moon->texts = {clearedText, labelText};
@@ -298,9 +298,13 @@ TEST_F(MoonTest, StageClearEndingRunsThroughTheMoonsClipsInOrder) {
     EXPECT_FLOAT_EQ(labelText->Alpha(), 1.0f);
     EXPECT_TRUE(continueButton->Interactable());
 
-    // Continue: the advertisement first, the dwindle only once it is over.
+    // Continue: the advertisement first, the dwindle only once it is over. Pressing again
+    // while it runs changes nothing.
     moon->StartInterstitialAd();
-    Seconds(1.0f);
+    EXPECT_FALSE(continueButton->Interactable());
+    Seconds(0.5f);
+    moon->StartInterstitialAd();
+    Seconds(0.5f);
     EXPECT_EQ(Calls(), "ShowInterstitial");
     EXPECT_TRUE(MoonIn("cleared"));
     EXPECT_TRUE(particle->ActiveSelf());

@@ -2,8 +2,6 @@
 // start patterns in archive (name) order, and broken or missing archives costing only their own
 // pool or entry.
 
-#include "engine/physics/Physics2D.h"
-#include "engine/terrain/PathTerrain.h"
 #include "tests/game/stage/StageFixture.h"
 
 namespace stagetest {
@@ -73,52 +71,7 @@ TEST_F(PatternLibraryTest, BrokenArchiveOrEntryCostsOnlyItself) {
     EXPECT_EQ(log.Count("pattern/easy/c.json"), 1);
 }
 
-// Every shipped template keeps to the pattern frame: 50 high above its slot and within the
-// phone's width, both ways round. Boxes, circles and terrain points are measured in the
-// template's own space.
-TEST_F(PatternLibraryTest, ShippedPatternsLoadAndKeepToTheFrame) {
-    Create();
-    const std::string shipped = std::string(LILY_ASSETS_DIR) + "/respack/pattern/";
-    for (PT type : {PT::EASY, PT::NORMAL, PT::HARD, PT::FEVER, PT::START})
-        gm->AddPatternsToList(shipped, type);
-    ASSERT_GE(gm->patterns_start.size(), 2u);
-    EXPECT_EQ(gm->patterns_start[0]->Name().substr(0, 3), "01_");
-    EXPECT_EQ(gm->patterns_start[1]->Name().substr(0, 3), "02_");
-
-    constexpr float HALF_WIDTH = 5.4f + 1e-4f, HEIGHT = 50.0f + 1e-4f;
-    for (PT type : {PT::EASY, PT::NORMAL, PT::HARD, PT::FEVER, PT::START}) {
-        ASSERT_FALSE(gm->PatternPool(type).empty()) << static_cast<int>(type);
-        for (const auto& pattern : gm->PatternPool(type)) {
-            const engine::Transform& root = *pattern->Root().transform;
-            auto check = [&](const engine::Transform& at, glm::vec2 local, const char* what) {
-                const glm::vec3 p = root.InverseTransformPoint(at.TransformPoint({local, 0.0f}));
-                EXPECT_LE(std::abs(p.x), HALF_WIDTH) << pattern->Name() << " " << what;
-                EXPECT_GE(p.y, -1e-4f) << pattern->Name() << " " << what;
-                EXPECT_LE(p.y, HEIGHT) << pattern->Name() << " " << what;
-            };
-            std::vector<engine::BoxCollider2D*> boxes;
-            pattern->Root().GetComponentsInChildren(boxes, true);
-            for (const auto* box : boxes) {
-                const glm::vec2 h = box->Size() * 0.5f;
-                for (glm::vec2 corner : {glm::vec2(-h.x, -h.y), glm::vec2(h.x, h.y)})
-                    check(*box->transform, corner, box->gameObject->name.c_str());
-            }
-            std::vector<engine::CircleCollider2D*> circles;
-            pattern->Root().GetComponentsInChildren(circles, true);
-            for (const auto* circle : circles) {
-                const float r = circle->Radius();
-                check(*circle->transform, {-r, -r}, circle->gameObject->name.c_str());
-                check(*circle->transform, {r, r}, circle->gameObject->name.c_str());
-            }
-            std::vector<engine::PathTerrain*> terrains;
-            pattern->Root().GetComponentsInChildren(terrains, true);
-            for (const auto* terrain : terrains)
-                for (glm::vec2 point : terrain->points)
-                    check(*terrain->transform, point, terrain->gameObject->name.c_str());
-            EXPECT_FALSE(terrains.empty()) << pattern->Name();
-        }
-    }
-}
+// The shipped templates themselves are checked in ShippedPatternsTest.cpp.
 
 }  // namespace
 }  // namespace stagetest

@@ -1,0 +1,47 @@
+# Written by make_patterns.py: the shipped pattern files of each pool, in file-name
+# order (the order the archives keep).
+set(LILY_PATTERNS_start
+  01_first_hops.json
+  02_coin_steps.json
+  03_springboard.json
+  04_reed_bank.json
+  05_urchin_watch.json
+  06_drifting_ledge.json
+  07_lift.json
+  08_windmill.json
+  09_pebble_fall.json
+  10_thorn_gate.json)
+set(LILY_PATTERNS_easy
+  easy_coin_stairs.json
+  easy_ledges.json
+  easy_log_bridge.json
+  easy_reed_steps.json
+  easy_rock_garden.json
+  easy_slow_drift.json
+  easy_spring_start.json
+  easy_starfish_pond.json)
+set(LILY_PATTERNS_normal
+  normal_falling_pebbles.json
+  normal_jump_relay.json
+  normal_narrows.json
+  normal_patrol_pair.json
+  normal_rotor_garden.json
+  normal_shuttle_lift.json
+  normal_thorn_ladder.json
+  normal_urchin_gate.json)
+set(LILY_PATTERNS_hard
+  hard_pillars.json
+  hard_rockfall.json
+  hard_spike_maze.json
+  hard_spinning_springs.json
+  hard_sweeper.json
+  hard_thorn_chimney.json
+  hard_twin_rotors.json
+  hard_urchin_shuttle.json)
+set(LILY_PATTERNS_fever
+  fever_cascade.json
+  fever_coin_rain.json
+  fever_fountain.json
+  fever_spiral.json
+  fever_star_rush.json
+  fever_zigzag.json)
