@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <exception>
+#include <fstream>
 
 #include "engine/app/EngineModules.h"
 #include "engine/app/StateLog.h"
@@ -124,6 +125,14 @@ bool App::Prepare() {
         }
         script_ = std::make_unique<ScriptedInput>(std::move(*script));
     }
+    if (!options_.recordScript.empty()) {
+        recording_ = std::make_unique<std::ofstream>(options_.recordScript, std::ios::trunc);
+        if (!*recording_) {
+            LogError("cannot write the input record %s", options_.recordScript.c_str());
+            return fail();
+        }
+        *recording_ << "# input of a lilyvault run, replayable with --script\n";
+    }
 
     // One quit path: our own handlers, not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -159,10 +168,12 @@ bool App::Prepare() {
     EngineModules::Setup setup;
     setup.renderer = renderer_;
     setup.screenSize = {screenWidth_, screenHeight_};
-    // Headless screenshots draw every frame into memory; a window's last frame is drawn again.
-    setup.offscreen = options_.headless && !options_.screenshot.empty();
+    // The screenshot is the last frame's draw list drawn again into memory at the end, so a
+    // long headless run does not pay for a software picture of every frame.
+    setup.offscreen = false;
     setup.assetsFolder = AssetsFolder();
-    if (setup.offscreen && (screenWidth_ > MAX_IMAGE_SIDE || screenHeight_ > MAX_IMAGE_SIDE)) {
+    const bool shot = options_.headless && !options_.screenshot.empty();
+    if (shot && (screenWidth_ > MAX_IMAGE_SIDE || screenHeight_ > MAX_IMAGE_SIDE)) {
         LogError("--screenshot takes images up to %d pixels a side, not a %dx%d --screen",
                  MAX_IMAGE_SIDE, screenWidth_, screenHeight_);
         return fail();
@@ -233,6 +244,13 @@ void App::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (runtime_) runtime_->SendApplicationPause(paused);
+}
+
+void App::Record(int frame, const std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) {
+        const std::string line = ScriptedInput::FormatLine(frame, event);
+        if (!line.empty()) *recording_ << line << '\n';
+    }
 }
 
 void App::SetFocused(bool focused) {
@@ -307,6 +325,7 @@ void App::Loop() {
         }
         if (script_) script_->EventsForFrame(framesRun_ + 1, events);
         if (inputSource_) inputSource_(framesRun_ + 1, events);
+        if (recording_) Record(framesRun_ + 1, events);
         // A full-screen advertisement takes the touches meant for what lies under it.
         Services::Ads().FilterInput(events);
         Input::BeginFrame(events);

@@ -19,6 +19,7 @@
 // scene otherwise.
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ private:
     void RefreshOutputSize();
     void SetPaused(bool paused);
     void SetFocused(bool focused);
+    void Record(int frame, const std::vector<InputEvent>& events);
 
     CommandLine options_;
     GameSetup gameSetup_;
@@ -108,6 +110,7 @@ private:
 
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<ScriptedInput> script_;
+    std::unique_ptr<std::ofstream> recording_;  // --record-script
     std::unique_ptr<SdlInput> sdlInput_;
     std::unique_ptr<EngineModules> modules_;
     SDL_Window* window_ = nullptr;

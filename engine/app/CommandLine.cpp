@@ -103,6 +103,12 @@ const std::vector<Option>& Options() {
          "read input from FILE, one event a line: F down X Y, F move X Y, F up, F fingers N, F "
          "key NAME (F = frame from 1, X Y = pixels from the top left, # comments)",
          [](CommandLine& o, std::string_view v) { return SetText(o.script, v, "a file name"); }},
+        {"--record-script", "FILE",
+         "write every input event of the run to FILE in the --script format, so the run can "
+         "be replayed (for instance an --autoplay run as a test script)",
+         [](CommandLine& o, std::string_view v) {
+             return SetText(o.recordScript, v, "a file name");
+         }},
         {"--screenshot", "FILE",
          "save the last frame as a PNG image in FILE when the run ends (a headless run draws "
          "its frames in memory for it)",

@@ -34,7 +34,8 @@ struct CommandLine {
     float fps = DEFAULT_FPS;
     // 0 x 0 = not given: the mode's default (the headless screen, or the window's size).
     int screenWidth = 0, screenHeight = 0;
-    std::string script;      // empty = none
+    std::string script;        // empty = none
+    std::string recordScript;  // where to write the run's input as a script; empty = nowhere
     std::string screenshot;  // empty = none
     std::string dataDir;     // empty = the platform's data folder
     std::string assetsDir;   // empty = "assets" next to the binary

@@ -191,4 +191,32 @@ int ScriptedInput::LastFrame() const {
     return events.empty() ? 0 : events.back().frame;
 }
 
+std::string ScriptedInput::FormatLine(int frame, const InputEvent& event) {
+    // Shortest text that reads back as the same float.
+    const auto number = [](float value) {
+        char text[32];
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+        return ec == std::errc{} ? std::string(text, end) : std::string("0");
+    };
+    std::string line = std::to_string(frame);
+    switch (event.type) {
+        case InputEvent::Type::PointerDown:
+        case InputEvent::Type::PointerMove:
+            line.append(event.type == InputEvent::Type::PointerDown ? " down " : " move ")
+                .append(number(event.position.x))
+                .append(" ")
+                .append(number(event.position.y));
+            return line;
+        case InputEvent::Type::PointerUp:
+            return line.append(" up");
+        case InputEvent::Type::Fingers:
+            return line.append(" fingers ").append(std::to_string(event.fingers));
+        case InputEvent::Type::KeyDown:
+            return line.append(" key ").append(KeyName(event.key));
+        case InputEvent::Type::KeyUp:
+            return {};
+    }
+    return {};
+}
+
 }  // namespace engine

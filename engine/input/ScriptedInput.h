@@ -30,6 +30,11 @@ public:
 
     // Appends the events of that frame, in order.
     void EventsForFrame(int frame, std::vector<InputEvent>& out) const;
+    // The script line that replays `event` on `frame`, e.g. "12 down 540 960", with
+    // coordinates that read back exactly; empty for a key's release, which its "key" line
+    // already brings.
+    static std::string FormatLine(int frame, const InputEvent& event);
+
     // The last frame that has an event (a key's release included); 0 for an empty script.
     int LastFrame() const;
 
