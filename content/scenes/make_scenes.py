@@ -215,12 +215,12 @@ def game_over():
         label("StageText", "Stage 1", 56, (0.5, 1), (0, -430), (600, 90), SOFT, "Game_stage"),
         bar("ProgressBar", (0.5, 1), (0, -540), (760, 44), [0.98, 0.84, 0.38, 1]),
         label("ProgressText", "0%", 64, (0.5, 1), (0, -630), (400, 100)),
-        obj("ReviveOffer", comps=[rect((0.5, 0.5), (0, 60), (900, 560))], children=[
-            image("Card", size=(900, 560), color=PANEL),
-            label("ReviveText", "Watch a video to carry on?", 56, (0.5, 1), (0, -90),
+        obj("ReviveOffer", comps=[rect((0.5, 0.5), (0, -40), (900, 500))], children=[
+            image("Card", size=(900, 500), color=PANEL),
+            label("ReviveText", "Watch a video to carry on?", 56, (0.5, 1), (0, -70),
                   (820, 120), WHITE, "Gameover_revive"),
             ring("CountdownRing", (0.5, 0.5), (0, -10), 200, WHITE, 1.0),
-            button("ReviveButton", "Revive", (0.5, 0), (0, 90), (480, 140), BUTTON_GREEN, INK,
+            button("ReviveButton", "Revive", (0.5, 0), (0, 80), (480, 140), BUTTON_GREEN, INK,
                    64, "Gameover_reviveButton"),
         ]),
         obj("Continue", comps=[rect((0.5, 0), (0, 420), (900, 420))], children=[

@@ -36,9 +36,9 @@ struct CommandLine {
     int screenWidth = 0, screenHeight = 0;
     std::string script;        // empty = none
     std::string recordScript;  // where to write the run's input as a script; empty = nowhere
-    std::string screenshot;  // empty = none
-    std::string dataDir;     // empty = the platform's data folder
-    std::string assetsDir;   // empty = "assets" next to the binary
+    std::string screenshot;    // empty = none
+    std::string dataDir;       // empty = the platform's data folder
+    std::string assetsDir;     // empty = "assets" next to the binary
     std::optional<std::uint64_t> seed;
     bool stateLog = false;
     bool autoplay = false;

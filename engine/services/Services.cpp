@@ -68,6 +68,9 @@ bool InstallServices(Runtime& runtime, RenderModule* render, const std::string& 
         Services::SetAds(std::make_unique<HouseAdProvider>(render, std::move(art)));
     } else if (const auto outcome = ScriptedAdOutcomeFromName(adsOutcome)) {
         Services::SetAds(std::make_unique<ScriptedAdProvider>(*outcome));
+        // A scripted run chooses what the advertisements do: whether this machine happens to
+        // be online must not change the outcome.
+        Services::SetNetworkOverride(true);
     } else {
         LogError("advertisements: unknown scripted outcome '%s'; using the house ones",
                  adsOutcome.c_str());
@@ -87,6 +90,7 @@ void UninstallServices(Runtime& runtime) {
         module.reset();
     }
     Services::SetAds(nullptr);
+    Services::SetNetworkOverride(std::nullopt);
 }
 
 }  // namespace engine

@@ -51,7 +51,8 @@ public:
 
 // The app's set-up in one call: `adsOutcome` empty gives the house provider drawn on `render`
 // (null: not drawn) with `art` on its panel, otherwise the scripted provider of that name
-// (CommandLine --ads). Adds a ServicesModule to `runtime`. False, with one logged line, for an
+// (CommandLine --ads), with the network taken as reachable so that the script alone decides.
+// Adds a ServicesModule to `runtime`. False, with one logged line, for an
 // unknown outcome name (the house provider is used then).
 bool InstallServices(Runtime& runtime, RenderModule* render, const std::string& adsOutcome,
                      std::shared_ptr<const Sprite> art);
