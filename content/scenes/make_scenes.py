@@ -365,7 +365,8 @@ def background_scroll():
             "scrollObjects": ["Main Camera/Background/Decorations",
                               "Main Camera/Background/Clouds",
                               "Main Camera/Background/GradientMasks"],
-            "scrollOffsets": [9.0, 5.0, 2.0],
+            # The sky masks stay with the view: only plants and clouds sink with the climb.
+            "scrollOffsets": [9.0, 5.0, 0.0],
             "cloudBody": "Main Camera/Background/Clouds/CloudBody",
             "moon": "Main Camera/Background/BgMoon"}
 
