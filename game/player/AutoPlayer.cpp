@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/app/StateLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -356,5 +357,6 @@ void AutoPlayer::ContinueAim(GameManager& gm, std::vector<engine::InputEvent>& e
     pending_.release = dragEnd_;
     lastThrow_ = pending_;
     ++throwCount_;
+    engine::StateLog::Emit("throws", throwCount_);
     sinceThrow_ = 0;
 }
