@@ -10,23 +10,11 @@
 #include "engine/anim/Anim.h"
 #include "engine/input/Input.h"
 #include "tests/game/core/ScreensFixture.h"
+#include "tests/game/support/RealClips.h"
 
 namespace {
 
 using screenstest::ScreensScene;
-
-// The moon's real clips and controller, as the game's archives carry them.
-void LoadRealClips() {
-    auto& library = engine::AnimationLibrary::Global();
-    for (const auto& entry : std::filesystem::directory_iterator(LILY_ANIM_DIR)) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_TRUE(
-            library.LoadEntry(entry.path().filename().string(), text.str(), entry.path().string()))
-            << entry.path();
-    }
-}
 
 TEST(FaderTest, PlayFromTheLobbyCoversEntersReadyAndClearsInHalfASecondEachWay) {
     ScreensScene scene;
@@ -87,7 +75,7 @@ TEST(FaderTest, AnInactiveFaderChangesNothing) {
 
 TEST(FaderTest, GoingHomeHoldsTheCoverUntilTheMoonIdlesInTheLobby) {
     ScreensScene scene;
-    LoadRealClips();
+    gametest::LoadRealClips();
     engine::GameObject* moonObject = engine::GameObject::Create("Moon");
     moonObject->SetActive(false);
     auto* animator = moonObject->AddComponent<engine::Animator>();

@@ -29,20 +29,9 @@
 #include "game/core/StageProgress.h"
 #include "game/core/ToggleObjects.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/game/support/RealClips.h"
 
 namespace {
-
-void LoadRealClips() {
-    auto& library = engine::AnimationLibrary::Global();
-    for (const auto& entry : std::filesystem::directory_iterator(LILY_ANIM_DIR)) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_TRUE(
-            library.LoadEntry(entry.path().filename().string(), text.str(), entry.path().string()))
-            << entry.path();
-    }
-}
 
 // The controller's calls routed to the pieces, as the game's hooks do.
 class FlowHooks final : public GameManager::Hooks {
@@ -86,7 +75,7 @@ class MoonTest : public testing::Test {
 protected:
     MoonTest() {
         engine::RegisterRenderAnimation();
-        LoadRealClips();
+        gametest::LoadRealClips();
         fixture.runtime.AddModule(animation);
         fixture.runtime.AddModule(physics);
         engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");

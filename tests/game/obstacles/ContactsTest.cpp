@@ -28,29 +28,18 @@
 #include "game/player/Frog.h"
 #include "game/player/ObjectPoolManager.h"
 #include "tests/game/core/SoundSceneFixture.h"
+#include "tests/game/support/RealClips.h"
 
 namespace {
 
 constexpr float FROG_MASS = 2.0f;
 constexpr float POWER = 30.0f;
 
-void LoadRealControllers() {
-    auto& library = engine::AnimationLibrary::Global();
-    for (const auto& entry : std::filesystem::directory_iterator(LILY_ANIM_DIR)) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_TRUE(
-            library.LoadEntry(entry.path().filename().string(), text.str(), entry.path().string()))
-            << entry.path();
-    }
-}
-
 class Contacts : public gametest::SoundScene {
 protected:
     Contacts() {
         engine::RegisterRenderAnimation();
-        LoadRealControllers();
+        gametest::LoadRealClips();
         Runtime().AddModule(animation);
         Runtime().AddModule(physics);
         Build();

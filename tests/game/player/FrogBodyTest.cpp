@@ -31,6 +31,7 @@
 #include "game/player/Frog.h"
 #include "game/player/ObjectPoolManager.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/game/support/RealClips.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -43,24 +44,12 @@ constexpr float FROG_MASS = 2.0f;
 const std::vector<std::string> TRAIL_NAMES = {"Trail_Royal", "Trail_Moon",   "Trail_Rainbow",
                                               "Trail_Fairy", "Trail_Galaxy", "Trail_Dragon"};
 
-void LoadRealAnimation() {
-    auto& library = engine::AnimationLibrary::Global();
-    for (const auto& entry : std::filesystem::directory_iterator(LILY_ANIM_DIR)) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_TRUE(
-            library.LoadEntry(entry.path().filename().string(), text.str(), entry.path().string()))
-            << entry.path();
-    }
-}
-
 class FrogBody : public testing::Test {
 protected:
     FrogBody() {
         engine::RegisterRenderAnimation();
         engine::RegisterRenderComponents(engine::ComponentRegistry::Global());  // pooled copies
-        LoadRealAnimation();
+        gametest::LoadRealClips();
         fixture.runtime.AddModule(animation);
         fixture.runtime.AddModule(physics);
         engine::Input::Reset();
