@@ -152,6 +152,7 @@ private:
     void DestroyFixtures(Collider2D& collider);
     void BuildFixtures(Collider2D& collider, bool force);
     void ApplyMass(RigidBody2D& body);
+    void PushIfMoved(RigidBody2D& body);
     void PushBody(RigidBody2D& body);
     void PushOwnBody(Collider2D& collider, const Frame2D& world);
     void SyncCollider(Collider2D& collider);

@@ -282,7 +282,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
 void PhysicsWorld::RebuildCollider(Collider2D& collider) {
     if (collider.world_ != this || !collider.body_) return;
     // Shapes are laid out in the body's space: the body must stand where its object is.
-    if (collider.attached_ && collider.attached_->stale_) PushBody(*collider.attached_);
+    if (collider.attached_) PushIfMoved(*collider.attached_);
     BuildFixtures(collider, true);
 }
 
@@ -296,7 +296,7 @@ RigidBody2D* PhysicsWorld::FindBodyFor(const Collider2D& collider) const {
 
 void PhysicsWorld::Attach(Collider2D& collider) {
     if (RigidBody2D* rb = FindBodyFor(collider)) {
-        if (rb->stale_) PushBody(*rb);  // the new shape is laid out in the body's space
+        PushIfMoved(*rb);  // the new shape is laid out in the body's space
         collider.body_ = rb->body_;
         collider.attached_ = rb;
         collider.ownsBody_ = false;
@@ -638,6 +638,12 @@ bool PhysicsWorld::InReach(glm::vec2 from, glm::vec2 to, float radius) const {
         if (inside(box, from) || inside(box, to)) return true;
     }
     return false;
+}
+
+void PhysicsWorld::PushIfMoved(RigidBody2D& rb) {
+    // Moved by a script since the last step (waiting far away, or simply not stepped yet): a
+    // shape built against the old pose would sit off its object by the move.
+    if (rb.stale_ || rb.transform->Version() != rb.syncedVersion_) PushBody(rb);
 }
 
 void PhysicsWorld::PushBody(RigidBody2D& rb) {

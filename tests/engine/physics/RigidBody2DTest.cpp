@@ -95,6 +95,24 @@ TEST(RigidBody2D, SleepAndSimulatedFlagHoldABodyUntilLaunched) {
     EXPECT_LT(frog->transform->Position().y, y - 0.5f);
 }
 
+// A shape switched off, the object moved by a script, the shape switched on again before the
+// next step: the shape stands where its object now is, not where the body last was.
+TEST(RigidBody2D, AShapeSwitchedOnAfterAMoveStandsWithItsObject) {
+    PhysicsFixture fixture;
+    GameObject* frog = Make("Frog", {0, 8});
+    auto* body = AddBody(frog);
+    auto* circle = AddCircle(frog, 0.3f);
+    fixture.Steps(2);
+    circle->SetEnabled(false);
+    frog->transform->SetPosition({0, 2, 0});
+    circle->SetEnabled(true);
+    body->SetVelocity({0, 0});
+    EXPECT_NE(fixture.physics.OverlapPoint({0, 2}), nullptr) << "the shape is at the object";
+    EXPECT_EQ(fixture.physics.OverlapPoint({0, 8}), nullptr) << "nothing left where it was";
+    fixture.Steps(1);
+    EXPECT_NEAR(frog->transform->Position().y, 2.0f, 0.05f);
+}
+
 TEST(RigidBody2D, BodyTypeChangesAtRunTime) {
     PhysicsFixture fixture;
     GameObject* piece = Make("Piece", {0, 0});

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Paths.h"
 #include "game/data/PlayerDataStore.h"
+#include "game/obstacles/Death.h"
 #include "game/player/Frog.h"
 #include "tests/game/support/GameSceneFixture.h"
 
@@ -86,6 +87,36 @@ TEST_F(PlayLoopSceneTest, AThrowStartsTheStageAndTheGoalClearsAndSavesIt) {
     EXPECT_EQ(gm->CurrStage(), 2);
     ASSERT_TRUE(Saved());
     EXPECT_EQ(Saved()->currStage, 2) << "the cleared stage is saved at once";
+}
+
+// A deadly area straight above the frog, so that its next throw ends the run.
+void PutDeathAbove(Frog& frog) {
+    engine::GameObject* urchin = engine::GameObject::Create("Urchin");
+    urchin->transform->SetPosition(frog.transform->Position() + glm::vec3(0.0f, 3.0f, 0.0f));
+    auto* box = urchin->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({3.0f, 1.0f});
+    box->SetTrigger(true);
+    urchin->AddComponent<Death>();
+}
+
+// A death leaves the frog's shape switched off and its body where it died; the next attempt
+// puts both back, so the frog touches the world again (it once flew on with its shape left at
+// the death point, through deadly areas and the lily pad).
+TEST_F(PlayLoopSceneTest, EveryAttemptCanEndAgainAfterARetry) {
+    Load();
+    Frog* frog = engine::FindObjectOfType<Frog>();
+    ASSERT_NE(frog, nullptr);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        gm->SetStateByIdx(static_cast<int>(PlayerState::READY));  // the retry's fade ends here
+        Frames(30);
+        Throw(400.0f);
+        ASSERT_EQ(gm->_playerState, PlayerState::PLAYING);
+        PutDeathAbove(*frog);
+        ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::GAMEOVER; }, 180))
+            << "the frog flew through a deadly area";
+        Frames(200);  // the die clip plays out and the game-over screen comes up
+    }
 }
 
 }  // namespace
