@@ -112,6 +112,24 @@ class Pattern:
                                             {"type": "BoxCollider2D", "size": [w, h]},
                                             {"type": "MovingObstacle"}])
 
+
+    def row(self, y, x0, widths, movers=()):
+        """Blocks 1 high side by side, touching, from the left edge x0 rightwards."""
+        for w in widths:
+            self.block(x0 + w / 2, y, "%dx1" % w, movers=movers)
+            x0 += w
+
+    def gate(self, y, left, right):
+        """A shelf across the whole width, wall to wall but for one opening: `left` and `right`
+        are the whole-unit lengths of its two halves (at most 9 together, leaving 1.8 or more)."""
+        # Whole blocks against the walls, the short one by the opening: no block ends just
+        # short of a wall, where the frog would stick.
+        for x0, length, inner_last in ((-5.4, left, True), (5.4 - right, right, False)):
+            rest = [length % 3] if length % 3 else []
+            whole = [3] * (length // 3)
+            self.row(y, x0, whole + rest if inner_last else rest + whole)
+        return -5.4 + left, 5.4 - right  # the opening
+
     # ---- Triggers ----
     def coin(self, x, y):
         return self.add("Coin", (x, y), [
@@ -505,104 +523,129 @@ def normal_patterns():
 
 
 # ================================================================================================
-# Hard: deadly pieces on the move, narrow lanes that open and close.
+# Hard: narrow openings, deadly pieces on the move across the lanes, spinning bars and falling
+# stones; the middle is never simply open.
 
 def hard_patterns():
     out = []
 
-    p = Pattern("hard_pillars")
-    p.block(-3, 8, "1x3")
-    p.block(3, 16, "1x3")
-    p.block(-3, 24, "1x3")
-    p.block(3, 32, "1x3")
-    p.block(-3, 40, "1x3")
-    p.spike(-3, 9.8)
-    p.spike(3, 33.8)
-    p.rock(3.6, 46, [(-1.8, 0), (1.8, 0), (1.8, 2), (-0.6, 1.4)], reef=True)
-    p.coins([(0, 12), (0, 20), (0, 28), (0, 36)])
+    p = Pattern("hard_pillars")  # spiked pillars in rows, a spinning thorn between the rows
+    for x in (-3.2, 0, 3.2):
+        p.block(x, 10, "1x3")
+        p.spike(x, 11.8)
+    p.thorns(-1.6, 18, movers=[spin(120)])
+    p.thorns(1.6, 18, movers=[spin(-120)])
+    for x in (-1.6, 1.6):
+        p.block(x, 26, "1x3")
+        p.spike(x, 27.8)
+        p.spike(x, 24.2, rot=180)
+    p.urchin(0, 33, movers=[patrol(4.4, 3.5)])
+    for x in (-3.2, 0, 3.2):
+        p.block(x, 40, "1x3")
+        p.spike(x, 41.8)
+    p.coins([(-1.6, 10), (1.6, 10), (0, 26), (-1.6, 40), (1.6, 40), (0, 46)])
     out.append(p)
 
-    p = Pattern("hard_spike_maze")
-    p.block(-3.9, 8)
-    p.spikes(-3.9, 8.75)
-    p.block(1.0, 14, "3x1")
-    p.spikes(1.0, 13.25, rot=180)
-    p.block(3.9, 22)
-    p.spikes(3.9, 22.75)
-    p.block(-1.0, 30, "3x1")
-    p.spikes(-1.0, 29.25, rot=180)
-    p.block(-3.9, 38)
-    p.spikes(-3.9, 38.75)
-    p.coins([(-3.5, 18), (3.5, 26), (0, 34), (3.0, 42)])
-    p.rock(3.4, 46, [(-2, 0), (2, 0), (2, 1.6), (-2, 1)])
+    p = Pattern("hard_spike_maze")  # three shelves, one narrow opening each, spikes beside it
+    a = p.gate(12, 7, 2)
+    p.spikes(-4.4, 12.75)
+    p.spikes(-1.4, 11.25, rot=180)
+    b = p.gate(26, 2, 7)
+    p.spikes(4.4, 26.75)
+    p.spikes(1.4, 25.25, rot=180)
+    c = p.gate(40, 5, 4)
+    p.spikes(-4.4, 40.75)
+    p.spikes(4.4, 39.25, rot=180)
+    p.block(0, 19, "2x1", movers=[patrol(3.4, 3.0)])
+    p.block(0, 33, "2x1", movers=[patrol(3.4, 3.0, left=False)])
+    p.coins([((a[0] + a[1]) / 2, 15), ((b[0] + b[1]) / 2, 29), ((c[0] + c[1]) / 2, 44)])
     out.append(p)
 
-    p = Pattern("hard_twin_rotors")
-    p.rotor(-2.6, 12, 70)
-    p.rotor(2.6, 12, -70)
-    p.urchin(0, 20)
-    p.rotor(-2.6, 28, -70)
-    p.rotor(2.6, 28, 70)
-    p.thorns(0, 38, movers=[patrol(3.4, 2.5)])
-    p.coins([(0, 12), (-4.6, 20), (4.6, 20), (0, 28), (0, 44)])
+    p = Pattern("hard_twin_rotors")  # bars spinning shut across the middle, urchins beside
+    p.rotor(-1.7, 12, 80)
+    p.rotor(1.7, 12, -80)
+    p.urchin(-4.6, 12)
+    p.urchin(4.6, 12)
+    p.block(0, 21, "2x1", movers=[patrol(3.4, 3.0)])
+    p.rotor(-1.7, 30, -90)
+    p.rotor(1.7, 30, 90)
+    p.urchin(-4.6, 30)
+    p.urchin(4.6, 30)
+    p.rotor(0, 40, 100)
+    p.coins([(0, 12), (-4.4, 21), (4.4, 21), (0, 30), (0, 46)])
     out.append(p)
 
-    p = Pattern("hard_sweeper")
+    p = Pattern("hard_sweeper")  # full-width sweeps, solid and deadly, over guarded ledges
     p.block(-3.9, 6)
-    p.sweeper(16, "2x1")
-    p.coins([(-4.4, 20), (4.4, 20)])
-    p.urchin(-4.6, 26)
-    p.urchin(4.6, 26)
+    p.block(3.9, 6)
+    p.urchin(0, 7)
+    p.sweeper(15, "2x1")
+    p.sweeper(22, "1x1")
+    p.urchin(-4.6, 28)
+    p.urchin(4.6, 28)
+    p.urchin(0, 28)
     p.sweeper(34, "2x1")
-    p.coin(0, 26)
-    p.coin(0, 40)
-    p.rock(0, 46, [(-1.6, 0), (1.6, 0), (0, 2)])
+    p.sweeper(41, "1x1")
+    p.coins([(-2.3, 28), (2.3, 28), (0, 38), (0, 46)])
+    p.rock(0, 47, [(-1.6, 0), (1.6, 0), (0, 2)])
     out.append(p)
 
-    p = Pattern("hard_urchin_shuttle")
-    p.urchin(-2.5, 8, movers=[shuttle(14.0, 0.0, speed=4.0)])
-    p.urchin(2.5, 22, movers=[shuttle(0.0, 14.0, speed=4.0)])
-    p.block(-4.4, 30, "2x1")
-    p.block(4.4, 30, "2x1")
-    p.urchin(0, 36, movers=[patrol(3.6, 3.0)])
-    p.coins([(0, 12), (0, 24), (-4.4, 32), (4.4, 32), (0, 44)])
+    p = Pattern("hard_urchin_shuttle")  # urchins riding up and down through narrow openings
+    a = p.gate(14, 4, 5)
+    p.urchin((a[0] + a[1]) / 2, 8, movers=[shuttle(14.0, 0.0, speed=4.0)])
+    p.urchin(3.4, 20, movers=[patrol(3.6, 3.0)])
+    b = p.gate(30, 6, 3)
+    p.urchin((b[0] + b[1]) / 2, 24, movers=[shuttle(14.0, 0.0, speed=5.0)])
+    p.urchin(0, 40, movers=[patrol(4.2, 3.5, left=False)])
+    p.urchin(-3.0, 46, movers=[shuttle(0.0, 6.0, speed=3.0)])
+    p.coins([((a[0] + a[1]) / 2, 18), ((b[0] + b[1]) / 2, 34), (0, 44), (3.0, 46)])
     out.append(p)
 
-    p = Pattern("hard_rockfall")
-    p.block(-3.9, 6)
-    p.block(3.9, 16)
-    p.stone(-3, 30, 6)
-    p.stone(0, 38, 6)
-    p.stone(3, 44, 6)
-    p.stone(-1.5, 48, 5)
-    p.thorns(0, 22, rot=90)
-    p.block(-3.9, 28)
-    p.spikes(-3.9, 28.75)
-    p.coins([(3.9, 18), (-2.5, 20), (2.5, 30), (0, 36)])
+    p = Pattern("hard_rockfall")  # stones dropping down the one lane through two shelves
+    a = p.gate(10, 6, 3)
+    p.spikes(a[0] - 1.0, 10.75)
+    b = p.gate(28, 3, 6)
+    p.spikes(b[1] + 1.0, 28.75)
+    for x, y, speed in ((1.5, 24, 6), (-1.5, 34, 7), (1.5, 40, 6), (-1.5, 44, 8),
+                        (0, 48, 7), (2.5, 46, 6), (-3.0, 49, 6)):
+        p.stone(x, y, speed)
+    p.thorns(0, 19, movers=[patrol(3.6, 2.5)])
+    p.coins([((a[0] + a[1]) / 2, 14), ((b[0] + b[1]) / 2, 32), (0, 40)])
     out.append(p)
 
-    p = Pattern("hard_thorn_chimney")
-    for y in (6, 18, 30):
-        p.thorns(-4.4, y + 3, rot=90)
-        p.thorns(4.4, y + 9, rot=90)
-    p.jumper(0, 4, JUMP_LONG)
+    p = Pattern("hard_thorn_chimney")  # a spring up a thorn-lined chimney, a thorn across it
     p.block(0, 3, "3x1")
-    p.block(0, 24, "1x1", movers=[patrol(2.8, 3.0)])
+    p.jumper(0, 4, JUMP_LONG)
+    for y in (8, 20, 32):
+        p.thorns(-1.9, y, rot=90)
+        p.thorns(1.9, y + 6, rot=90)
+    p.block(-3.9, 14)
+    p.thorns(-3.9, 14.7)
+    p.block(3.9, 26)
+    p.thorns(3.9, 26.7)
+    p.block(0, 24, "1x1", movers=[patrol(3.0, 3.5)])
+    p.urchin(0, 40)
     p.coin_line(0, 8, 0, 20, 4)
-    p.coins([(0, 30), (0, 40)])
+    p.coins([(0, 30), (0, 46)])
     p.rock(0, 47, [(-1.6, 0), (1.6, 0), (0, 1.8)], reef=True)
     out.append(p)
 
-    p = Pattern("hard_spinning_springs")
+    p = Pattern("hard_spinning_springs")  # springs that throw wherever they point, among urchins
     p.block(-3.9, 4)
-    p.jumper(0, 12, JUMP_SHORT, movers=[spin(60)], on_block=False)
-    p.urchin(-3.6, 18)
-    p.urchin(3.6, 18)
-    p.jumper(0, 26, JUMP_SHORT, movers=[spin(-60)], on_block=False)
-    p.thorns(-3.9, 34)
-    p.thorns(3.9, 34)
+    p.block(3.9, 4)
+    p.urchin(0, 5)
+    p.jumper(0, 12, JUMP_SHORT, movers=[spin(90)], on_block=False)
+    p.urchin(-2.4, 18)
+    p.urchin(2.4, 18)
+    p.urchin(-4.6, 14)
+    p.urchin(4.6, 14)
+    p.jumper(0, 26, JUMP_SHORT, movers=[spin(-90)], on_block=False)
+    p.urchin(0, 33, movers=[patrol(3.8, 3.0)])
+    p.thorns(-3.9, 38)
+    p.thorns(3.9, 38)
+    p.thorns(0, 42, movers=[spin(110)])
     p.coins([(0, 16), (0, 30), (-2, 40), (2, 40)])
-    p.rock(0, 46, [(-1.6, 0), (1.6, 0), (0, 2)])
+    p.rock(0, 47, [(-1.6, 0), (1.6, 0), (0, 2)])
     out.append(p)
     return out
 
