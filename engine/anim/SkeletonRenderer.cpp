@@ -1,6 +1,8 @@
 #include "engine/anim/SkeletonRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/AnimatedProperties.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -175,23 +177,74 @@ SkeletonRenderer::Slot* SkeletonRenderer::FindSlot(std::string_view slotName) {
 
 void SkeletonRenderer::UpdateWorldTransforms() {
     if (!data_) return;
+    // Local matrices are kept per bone and made again only for bones whose pose moved.
+    const bool known = localPose_.size() == bones_.size();
+    localPose_.resize(bones_.size());
+    local_.resize(bones_.size());
     for (std::size_t i = 0; i < bones_.size(); ++i) {
         const Bone& b = bones_[i];
-        const glm::mat3 local = Affine(b.x, b.y, b.rotation, b.scaleX, b.scaleY);
+        if (!known || std::memcmp(&localPose_[i], &b, sizeof(Bone)) != 0) {
+            localPose_[i] = b;
+            local_[i] = Affine(b.x, b.y, b.rotation, b.scaleX, b.scaleY);
+        }
+        const glm::mat3& local = local_[i];
         const int parent = data_->bones[i].parent;
         world_[i] = parent < 0 ? local : world_[static_cast<std::size_t>(parent)] * local;
     }
 }
 
+bool SkeletonRenderer::MeshUpToDate() const {
+    if (!meshMade_ || meshData_ != data_ || meshSkin_ != skin_ || meshColor_ != color ||
+        meshBones_.size() != bones_.size() || slotDraws_.size() != slots_.size())
+        return false;
+    // Bytes, so a pose holding a not-a-number still counts as unchanged.
+    if (!bones_.empty() &&
+        std::memcmp(meshBones_.data(), bones_.data(), bones_.size() * sizeof(Bone)) != 0)
+        return false;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slotDraws_[i].color != slots_[i].color ||
+            slotDraws_[i].attachment != slots_[i].attachment)
+            return false;
+    }
+    return true;
+}
+
 const SkeletonMesh& SkeletonRenderer::BuildMesh() {
+    if (!EnsureLoaded()) {
+        mesh_.count_ = 0;
+        meshMade_ = false;
+        ++meshRevision_;
+        return mesh_;
+    }
+    if (MeshUpToDate()) return mesh_;
+    // Attachments found for the last mesh stay valid while the data and skin do.
+    if (!meshMade_ || meshData_ != data_ || meshSkin_ != skin_ ||
+        slotDraws_.size() != slots_.size()) {
+        slotDraws_.assign(slots_.size(), SlotDraw{});
+    }
+    meshMade_ = true;
+    meshData_ = data_;
+    meshSkin_ = skin_;
+    meshColor_ = color;
+    meshBones_ = bones_;
+    ++meshRevision_;
     mesh_.count_ = 0;
-    if (!EnsureLoaded()) return mesh_;
     UpdateWorldTransforms();
     SkeletonBatch* batch = nullptr;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         const Slot& slot = slots_[i];
-        const RegionAttachment* quad =
-            data_->FindAttachment(skin_, static_cast<int>(i), slot.attachment);
+        SlotDraw& draw = slotDraws_[i];
+        draw.color = slot.color;
+        if (!draw.found || draw.attachment != slot.attachment) {
+            draw.attachment = slot.attachment;
+            draw.quad = data_->FindAttachment(skin_, static_cast<int>(i), slot.attachment);
+            if (draw.quad) {
+                const RegionAttachment& q = *draw.quad;
+                draw.quadTransform = Affine(q.x, q.y, q.rotation, q.scaleX, q.scaleY);
+            }
+            draw.found = true;
+        }
+        const RegionAttachment* quad = draw.quad;
         if (!quad) continue;
         const glm::vec4 vertexColor = color * slot.color * quad->color;
         if (vertexColor.a <= 0.0f || quad->width <= 0.0f || quad->height <= 0.0f) continue;
@@ -203,8 +256,7 @@ const SkeletonMesh& SkeletonRenderer::BuildMesh() {
             batch->indices.clear();
         }
         const glm::mat3 toObject =
-            world_[static_cast<std::size_t>(data_->slots[i].bone)] *
-            Affine(quad->x, quad->y, quad->rotation, quad->scaleX, quad->scaleY);
+            world_[static_cast<std::size_t>(data_->slots[i].bone)] * draw.quadTransform;
         const float hw = quad->width * 0.5f, hh = quad->height * 0.5f;
         const glm::vec4& uv = quad->uvs;
         const auto first = static_cast<std::uint32_t>(batch->vertices.size());
@@ -223,39 +275,59 @@ Bounds SkeletonRenderer::GetBounds() const {
     // The bounds need this frame's pose, and working it out may first load the data. Renderers
     // are never const objects (the registry makes them), so building here is sound.
     const SkeletonMesh& mesh = const_cast<SkeletonRenderer*>(this)->BuildMesh();
-    Bounds local;
-    for (const SkeletonBatch& batch : mesh.Batches())
-        for (const SkeletonVertex& vertex : batch.vertices)
-            local.Encapsulate(glm::vec3(vertex.position, 0.0f));
-    if (local.IsEmpty()) return local;
-    return TransformBounds(transform->LocalToWorldMatrix(), local);
+    if (boundsRevision_ != meshRevision_) {
+        localBounds_ = Bounds{};
+        for (const SkeletonBatch& batch : mesh.Batches())
+            for (const SkeletonVertex& vertex : batch.vertices)
+                localBounds_.Encapsulate(glm::vec3(vertex.position, 0.0f));
+        boundsRevision_ = meshRevision_;
+        worldBoundsRevision_ = 0;
+    }
+    if (localBounds_.IsEmpty()) return localBounds_;
+    // The matrix first: reading it brings the version up to date.
+    const glm::mat4& toWorld = transform->LocalToWorldMatrix();
+    if (worldBoundsRevision_ != meshRevision_ || worldBoundsVersion_ != transform->Version()) {
+        worldBounds_ = TransformBounds(toWorld, localBounds_);
+        worldBoundsRevision_ = meshRevision_;
+        worldBoundsVersion_ = transform->Version();
+    }
+    return worldBounds_;
 }
 
 void SkeletonRenderer::Draw(DrawContext& context) {
     RenderModule* module = RenderModule::Current();
     if (!module) return;
     const SkeletonMesh& mesh = BuildMesh();
+    if (drawRevision_ != meshRevision_) {
+        drawBatches_.resize(std::max(drawBatches_.size(), mesh.Batches().size()));
+        for (std::size_t b = 0; b < mesh.Batches().size(); ++b) {
+            const SkeletonBatch& batch = mesh.Batches()[b];
+            DrawBatch& out = drawBatches_[b];
+            out.positions.clear();
+            out.uvs.clear();
+            out.colors.clear();
+            out.indices.clear();
+            for (const SkeletonVertex& vertex : batch.vertices) {
+                out.positions.emplace_back(vertex.position, 0.0f);
+                // Skeleton uvs count v from the image's top; the render module counts it from
+                // the bottom.
+                out.uvs.emplace_back(vertex.uv.x, 1.0f - vertex.uv.y);
+                out.colors.push_back(vertex.color);
+            }
+            for (const std::uint32_t index : batch.indices)
+                out.indices.push_back(static_cast<int>(index));
+        }
+        drawRevision_ = meshRevision_;
+    }
     const std::shared_ptr<Material> material = SharedMaterial();
     const glm::mat4& toWorld = transform->LocalToWorldMatrix();
-    for (const SkeletonBatch& batch : mesh.Batches()) {
+    for (std::size_t b = 0; b < mesh.Batches().size(); ++b) {
         // A missing image comes back as the library's placeholder, reported once.
-        const std::shared_ptr<const Sprite> sprite = module->Sprites().Get(batch.image);
-        drawPositions_.clear();
-        drawUvs_.clear();
-        drawColors_.clear();
-        drawIndices_.clear();
-        for (const SkeletonVertex& vertex : batch.vertices) {
-            drawPositions_.emplace_back(vertex.position, 0.0f);
-            // Skeleton uvs count v from the image's top; the render module counts it from the
-            // bottom.
-            drawUvs_.emplace_back(vertex.uv.x, 1.0f - vertex.uv.y);
-            drawColors_.push_back(vertex.color);
-        }
-        for (const std::uint32_t index : batch.indices)
-            drawIndices_.push_back(static_cast<int>(index));
+        const std::shared_ptr<const Sprite> sprite = module->Sprites().Get(mesh.Batches()[b].image);
+        const DrawBatch& batch = drawBatches_[b];
         // The tint is already in the vertex colours.
         context.Triangles(*material, DrawImage::Of(sprite.get()), toWorld, glm::vec4(1.0f),
-                          drawPositions_, drawUvs_, drawColors_, drawIndices_);
+                          batch.positions, batch.uvs, batch.colors, batch.indices);
     }
 }
 

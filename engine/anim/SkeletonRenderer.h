@@ -99,8 +99,9 @@ public:
     const glm::mat3& BoneToObject(int bone) const { return world_[static_cast<std::size_t>(bone)]; }
     void UpdateWorldTransforms();
 
-    // The figure's triangles for this frame. Rebuilt on every call; the reference stays valid
-    // until the next call.
+    // The figure's triangles for this frame. Made again only when the data, skin, tint, a
+    // bone or a slot changed since the last call; the reference stays valid until the next
+    // call.
     const SkeletonMesh& BuildMesh();
 
     // The box round the figure in this frame's pose (building its mesh).
@@ -127,11 +128,43 @@ private:
     std::vector<glm::mat3> world_;
     SkeletonMesh mesh_;
 
-    // One batch in the render module's form, kept between frames so drawing does not allocate.
-    std::vector<glm::vec3> drawPositions_;
-    std::vector<glm::vec2> drawUvs_;
-    std::vector<glm::vec4> drawColors_;
-    std::vector<int> drawIndices_;
+    // What the mesh was made from, so an unchanged pose is not made again.
+    bool MeshUpToDate() const;
+    bool meshMade_ = false;
+    std::shared_ptr<const SkeletonData> meshData_;  // held, so a new one never looks the same
+    int meshSkin_ = -1;
+    glm::vec4 meshColor_{1.0f};
+    std::vector<Bone> meshBones_;
+    // Per slot: its colour and attachment at the last mesh, and the quad that name found.
+    struct SlotDraw {
+        glm::vec4 color{1.0f};
+        std::string attachment;
+        bool found = false;
+        const RegionAttachment* quad = nullptr;  // in meshData_
+        glm::mat3 quadTransform{1.0f};
+    };
+    std::vector<SlotDraw> slotDraws_;
+    // Per bone: the pose its local matrix was made from.
+    std::vector<Bone> localPose_;
+    std::vector<glm::mat3> local_;
+    std::uint64_t meshRevision_ = 0;  // moves with every mesh made
+
+    // The mesh's box in object space, and in the world at a Transform version.
+    mutable std::uint64_t boundsRevision_ = 0;
+    mutable Bounds localBounds_;
+    mutable std::uint32_t worldBoundsVersion_ = 0;
+    mutable std::uint64_t worldBoundsRevision_ = 0;
+    mutable Bounds worldBounds_;
+
+    // The batches in the render module's form, made again with the mesh.
+    struct DrawBatch {
+        std::vector<glm::vec3> positions;
+        std::vector<glm::vec2> uvs;
+        std::vector<glm::vec4> colors;
+        std::vector<int> indices;
+    };
+    std::vector<DrawBatch> drawBatches_;
+    std::uint64_t drawRevision_ = 0;
 };
 
 }  // namespace engine

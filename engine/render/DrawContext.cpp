@@ -96,14 +96,13 @@ void DrawContext::Triangles(const Material& material, const DrawImage& image,
     const bool hasUvs = uvs.size() == positions.size();
     const bool hasColors = colors.size() == positions.size();
 
-    corners_.resize(positions.size());
     bool uvsInside = true;
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        Corner& c = corners_[i];
-        c.position = positions[i];
-        c.uv = hasUvs ? uvs[i] : glm::vec2(0.0f);
-        c.color = hasColors ? colors[i] * color : color;
-        if (!UvInside(c.uv)) uvsInside = false;
+    if (hasUvs) {
+        for (const glm::vec2& uv : uvs)
+            if (!UvInside(uv)) {
+                uvsInside = false;
+                break;
+            }
     }
     const std::size_t triangleIndices = indices.size() - indices.size() % 3;
     bool indicesValid = true;
@@ -117,8 +116,20 @@ void DrawContext::Triangles(const Material& material, const DrawImage& image,
     const bool plain = material.shader == MaterialShader::Standard &&
                        (uvsInside || !image.texture) && indicesValid;
     if (plain) {
-        Emit(material, image, toOutput, corners_, indices.first(triangleIndices));
+        // Straight from the caller's arrays: nothing is cut, so no corners need keeping.
+        EmitCorners(material, image, toOutput, positions.size(), indices.first(triangleIndices),
+                    [&](std::size_t i) {
+                        return Corner{positions[i], hasUvs ? uvs[i] : glm::vec2(0.0f),
+                                      hasColors ? colors[i] * color : color};
+                    });
         return;
+    }
+    corners_.resize(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        Corner& c = corners_[i];
+        c.position = positions[i];
+        c.uv = hasUvs ? uvs[i] : glm::vec2(0.0f);
+        c.color = hasColors ? colors[i] * color : color;
     }
     for (std::size_t i = 0; i + 2 < triangleIndices; i += 3) {
         const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -133,16 +144,23 @@ void DrawContext::Triangles(const Material& material, const DrawImage& image,
 
 void DrawContext::Emit(const Material& material, const DrawImage& image, const glm::mat4& toOutput,
                        std::span<const Corner> corners, std::span<const int> indices) {
-    DrawList::Block block =
-        list_.Append(image.texture, material.Id(), material.blend, static_cast<int>(corners.size()),
-                     static_cast<int>(indices.size()));
+    EmitCorners(material, image, toOutput, corners.size(), indices,
+                [&](std::size_t i) -> const Corner& { return corners[i]; });
+}
+
+template <class CornerAt>
+void DrawContext::EmitCorners(const Material& material, const DrawImage& image,
+                              const glm::mat4& toOutput, std::size_t count,
+                              std::span<const int> indices, CornerAt cornerAt) {
+    DrawList::Block block = list_.Append(image.texture, material.Id(), material.blend,
+                                         static_cast<int>(count), static_cast<int>(indices.size()));
     // An orthographic view: x and y are affine in the position, so two rows of the matrix do.
     const float ax = toOutput[0][0], bx = toOutput[1][0], cx = toOutput[2][0], dx = toOutput[3][0];
     const float ay = toOutput[0][1], by = toOutput[1][1], cy = toOutput[2][1], dy = toOutput[3][1];
     const glm::vec2 uvMin = image.uvMin;
     const glm::vec2 uvSpan = image.uvMax - image.uvMin;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const Corner& c = corners[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const Corner& c = cornerAt(i);
         const glm::vec3& p = c.position;
         const float u = Clamp01(uvMin.x + Clamp01(c.uv.x) * uvSpan.x);
         const float v = Clamp01(uvMin.y + Clamp01(c.uv.y) * uvSpan.y);

@@ -39,6 +39,8 @@ public:
     void SetWorldToOutput(const glm::mat4& worldToOutput);
 
     DrawList& List() { return list_; }
+    // The mapping in use: world positions to draw-list pixels from the top-left.
+    const glm::mat4& WorldToDraw() const { return worldToDraw_; }
     glm::ivec2 OutputSize() const { return list_.OutputSize(); }
 
     // Triangles in local space, placed by `localToWorld`. `uvs` and `colors` may be empty
@@ -64,6 +66,10 @@ private:
 
     void Emit(const Material& material, const DrawImage& image, const glm::mat4& toOutput,
               std::span<const Corner> corners, std::span<const int> indices);
+    // Emit over `count` corners that `cornerAt(i)` gives.
+    template <class CornerAt>
+    void EmitCorners(const Material& material, const DrawImage& image, const glm::mat4& toOutput,
+                     std::size_t count, std::span<const int> indices, CornerAt cornerAt);
     void ClipAndEmit(const Material& material, const DrawImage& image, const glm::mat4& toOutput,
                      const Corner (&triangle)[3]);
 

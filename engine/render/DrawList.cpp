@@ -1,6 +1,8 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 namespace engine {
 
@@ -11,6 +13,9 @@ void DrawList::Reset(glm::ivec2 outputSize) {
     indexCount_ = 0;
     batches_ = submissions_ = runs_ = 0;
     hasLastKey_ = false;
+    // A recording cannot span frames: what it pointed at is gone.
+    if (recording_) recording_->Clear();
+    recording_ = nullptr;
 }
 
 void DrawList::Clear(glm::vec4 color) {
@@ -59,12 +64,58 @@ DrawList::Block DrawList::Append(const std::shared_ptr<const Texture>& texture,
     batch.indexCount += indexCount;
     const std::size_t firstVertex = vertexCount_;
     const std::size_t firstIndex = indexCount_;
+    if (recording_) {
+        recording_->blocks.push_back({texture, material, blend, vertexCount, indexCount});
+        recorded_.push_back({firstVertex, firstIndex, baseVertex});
+    }
     vertexCount_ += static_cast<std::size_t>(vertexCount);
     indexCount_ += static_cast<std::size_t>(indexCount);
     if (vertexCount_ > vertices_.size())
         vertices_.resize(std::max(vertexCount_, 2 * vertices_.size()));
     if (indexCount_ > indices_.size()) indices_.resize(std::max(indexCount_, 2 * indices_.size()));
     return {vertices_.data() + firstVertex, indices_.data() + firstIndex, baseVertex};
+}
+
+void DrawRecording::Clear() {
+    blocks.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+void DrawList::StartRecording(DrawRecording& recording) {
+    assert(!recording_ && "one recording at a time");
+    recording.Clear();
+    recorded_.clear();
+    recording_ = &recording;
+}
+
+void DrawList::StopRecording() {
+    if (!recording_) return;
+    DrawRecording& recording = *recording_;
+    recording_ = nullptr;
+    // Copied only now: callers write a block's contents after Append returns.
+    for (std::size_t i = 0; i < recorded_.size(); ++i) {
+        const DrawRecording::Block& block = recording.blocks[i];
+        const Recorded& at = recorded_[i];
+        recording.vertices.insert(recording.vertices.end(), vertices_.begin() + at.firstVertex,
+                                  vertices_.begin() + at.firstVertex + block.vertexCount);
+        for (int j = 0; j < block.indexCount; ++j)
+            recording.indices.push_back(indices_[at.firstIndex + j] - at.baseVertex);
+    }
+}
+
+void DrawList::Replay(const DrawRecording& recording) {
+    std::size_t vertex = 0, index = 0;
+    for (const DrawRecording::Block& recorded : recording.blocks) {
+        const Block block = Append(recorded.texture, recorded.material, recorded.blend,
+                                   recorded.vertexCount, recorded.indexCount);
+        std::memcpy(block.vertices, recording.vertices.data() + vertex,
+                    sizeof(DrawVertex) * static_cast<std::size_t>(recorded.vertexCount));
+        for (int j = 0; j < recorded.indexCount; ++j)
+            block.indices[j] = recording.indices[index + j] + block.baseVertex;
+        vertex += static_cast<std::size_t>(recorded.vertexCount);
+        index += static_cast<std::size_t>(recorded.indexCount);
+    }
 }
 
 }  // namespace engine

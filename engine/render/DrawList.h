@@ -49,6 +49,23 @@ struct DrawCommand {
     float spread = 0.0f;    // Blur
 };
 
+// Blocks appended to a DrawList, kept so the same blocks can be appended again in a later
+// frame (see DrawList::StartRecording). Indices are kept relative to each block's first vertex.
+struct DrawRecording {
+    struct Block {
+        std::shared_ptr<const Texture> texture;
+        std::uint32_t material = 0;
+        BlendMode blend = BlendMode::Alpha;
+        int vertexCount = 0;
+        int indexCount = 0;
+    };
+    std::vector<Block> blocks;
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;
+
+    void Clear();
+};
+
 class DrawList {
 public:
     // Room for new triangles: write `vertexCount` vertices and `indexCount` indices, each index
@@ -69,6 +86,15 @@ public:
     void Blur(int iterations, float spread, glm::vec4 dim);
     Block Append(const std::shared_ptr<const Texture>& texture, std::uint32_t material,
                  BlendMode blend, int vertexCount, int indexCount);
+
+    // Keeps every block appended from now on in `recording` (emptied first) until
+    // StopRecording, which copies their vertices and indices. Triangles only: a Clear or Blur
+    // while recording is left out of it. `recording` must outlive the call to StopRecording.
+    void StartRecording(DrawRecording& recording);
+    void StopRecording();
+    // Appends the recorded blocks again, in order: the list grows exactly as it did when they
+    // were first appended after the same commands.
+    void Replay(const DrawRecording& recording);
 
     const std::vector<DrawCommand>& Commands() const { return commands_; }
     std::span<const DrawVertex> Vertices() const { return {vertices_.data(), vertexCount_}; }
@@ -93,6 +119,14 @@ private:
     int runs_ = 0;
     bool hasLastKey_ = false;
     DrawKey lastKey_;
+
+    struct Recorded {
+        std::size_t firstVertex;
+        std::size_t firstIndex;
+        int baseVertex;
+    };
+    DrawRecording* recording_ = nullptr;
+    std::vector<Recorded> recorded_;  // where each recorded block sits in this list
 };
 
 }  // namespace engine

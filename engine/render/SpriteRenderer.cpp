@@ -8,6 +8,11 @@
 namespace engine {
 
 std::shared_ptr<const Sprite> SpriteRenderer::GetSprite() const {
+    Resolved();
+    return sprite_;
+}
+
+const Sprite* SpriteRenderer::Resolved() const {
     if (!resolved_) {
         if (spriteName_.name.empty()) {
             sprite_.reset();
@@ -17,7 +22,7 @@ std::shared_ptr<const Sprite> SpriteRenderer::GetSprite() const {
             resolved_ = true;
         }
     }
-    return sprite_;
+    return sprite_.get();
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite) {
@@ -53,15 +58,25 @@ void SpriteRenderer::Corners(const Sprite& sprite, glm::vec3 (&corners)[4]) cons
 }
 
 Bounds SpriteRenderer::GetBounds() const {
-    const std::shared_ptr<const Sprite> sprite = GetSprite();
+    const Sprite* sprite = Resolved();
     if (!sprite) return {};
     glm::vec3 corners[4];
     Corners(*sprite, corners);
-    return TransformBounds(transform->LocalToWorldMatrix(), {corners[0], corners[2]});
+    // The matrix first: reading it brings the version up to date.
+    const glm::mat4& toWorld = transform->LocalToWorldMatrix();
+    if (!boundsKnown_ || boundsVersion_ != transform->Version() || boundsLo_ != corners[0] ||
+        boundsHi_ != corners[2]) {
+        bounds_ = TransformBounds(toWorld, {corners[0], corners[2]});
+        boundsLo_ = corners[0];
+        boundsHi_ = corners[2];
+        boundsVersion_ = transform->Version();
+        boundsKnown_ = true;
+    }
+    return bounds_;
 }
 
 void SpriteRenderer::Draw(DrawContext& context) {
-    const std::shared_ptr<const Sprite> sprite = GetSprite();
+    const Sprite* sprite = Resolved();
     if (!sprite) return;
     glm::vec3 corners[4];
     Corners(*sprite, corners);
@@ -72,8 +87,8 @@ void SpriteRenderer::Draw(DrawContext& context) {
     if (flipY)
         for (glm::vec2& uv : uvs)
             uv.y = 1.0f - uv.y;
-    context.Quad(*SharedMaterial(), DrawImage::Of(sprite.get()), transform->LocalToWorldMatrix(),
-                 corners, uvs, color);
+    context.Quad(*SharedMaterial(), DrawImage::Of(sprite), transform->LocalToWorldMatrix(), corners,
+                 uvs, color);
 }
 
 void SpriteRenderer::Fields(FieldVisitor& f) {

@@ -4,6 +4,7 @@
 // archive (a missing one shows the magenta placeholder) or is set from code. No sprite: nothing
 // is drawn.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,9 +35,17 @@ public:
 private:
     void Corners(const Sprite& sprite, glm::vec3 (&corners)[4]) const;
 
+    const Sprite* Resolved() const;
+
     AssetName spriteName_;
     mutable std::shared_ptr<const Sprite> sprite_;
     mutable bool resolved_ = true;
+
+    // The world box as last worked out, and the corners and Transform version it came from.
+    mutable Bounds bounds_;
+    mutable glm::vec3 boundsLo_{0.0f}, boundsHi_{0.0f};
+    mutable std::uint32_t boundsVersion_ = 0;
+    mutable bool boundsKnown_ = false;
 };
 
 }  // namespace engine

@@ -200,15 +200,114 @@ void Canvas::Build(UiDrawList& list) {
     if (isRoot_) PlaceOnScreen();
     list.screenWidth = screenSize.x;
     list.screenHeight = screenSize.y;
+    std::size_t compared = 0;
+    const bool same = built_ && builtLayout_ == detail::LayoutRevision() &&
+                      builtScreen_ == screenSize && StillAsBuilt(*gameObject, compared) &&
+                      compared == drawn_.size();
+    if (!same) Rebuild();
+    std::size_t command = 0;
+    AppendTriangles(builtList_, 0, builtList_.vertices.size(), 0, builtList_.indices.size(),
+                    command, list);
+}
+
+bool Canvas::StillAsBuilt(const GameObject& object, std::size_t& next) const {
+    // The same walk as drawing, without laying out: a layout that changes moves a version or
+    // the layout revision, so nothing here would move.
+    if (!object.ActiveInHierarchy()) return true;
+    for (const auto& component : object.Components()) {
+        if (Classify(object, *component) != UiPart::Graphic) continue;
+        const auto* graphic = static_cast<const Graphic*>(component.get());
+        if (!graphic->IsActiveAndEnabled()) continue;
+        if (next == drawn_.size() || !drawn_[next++].Same(*graphic)) return false;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (!StillAsBuilt(*object.Child(i), next)) return false;
+    return true;
+}
+
+bool Canvas::Drawn::Same(const Graphic& other) const {
+    return graphic == &other && revision == other.Revision() &&
+           transformVersion == other.transform->Version();
+}
+
+void Canvas::Rebuild() {
+    // Graphics that kept their revision and version in the same place of the drawing order
+    // are copied from the last build instead of being made again (while the layout and screen
+    // are the same).
+    const bool reuse =
+        built_ && builtLayout_ == detail::LayoutRevision() && builtScreen_ == screenSize;
+    std::swap(builtList_, previousList_);
+    std::swap(drawn_, previousDrawn_);
+    builtList_.Clear();
+    builtList_.screenWidth = screenSize.x;
+    builtList_.screenHeight = screenSize.y;
+    drawn_.clear();
+    std::size_t previousCommand = 0;
     UiDrawContext context{this, ScaleFactor(), screenSize.y};
     auto draw = [&](GameObject& object, int) {
         for (const auto& component : object.Components()) {
             if (Classify(object, *component) != UiPart::Graphic) continue;
             auto* graphic = static_cast<Graphic*>(component.get());
-            if (graphic->IsActiveAndEnabled()) graphic->Populate(list, context);
+            if (!graphic->IsActiveAndEnabled()) continue;
+            const std::size_t at = drawn_.size();
+            Drawn drawn{graphic, 0, 0, builtList_.vertices.size(), 0, builtList_.indices.size(), 0};
+            if (reuse && at < previousDrawn_.size() && previousDrawn_[at].Same(*graphic)) {
+                const Drawn& old = previousDrawn_[at];
+                AppendTriangles(previousList_, old.firstVertex, old.vertexCount, old.firstIndex,
+                                old.indexCount, previousCommand, builtList_);
+            } else {
+                graphic->Populate(builtList_, context);
+            }
+            // Taken after drawing: the graphic's world matrix is up to date now, so any later
+            // move of it or of a parent moves the version again.
+            drawn.revision = graphic->Revision();
+            drawn.transformVersion = graphic->transform->Version();
+            drawn.vertexCount = builtList_.vertices.size() - drawn.firstVertex;
+            drawn.indexCount = builtList_.indices.size() - drawn.firstIndex;
+            drawn_.push_back(drawn);
         }
     };
     Walk(*gameObject, 0, draw);
+    builtLayout_ = detail::LayoutRevision();
+    builtScreen_ = screenSize;
+    built_ = true;
+}
+
+void Canvas::AppendTriangles(const UiDrawList& from, std::size_t firstVertex,
+                             std::size_t vertexCount, std::size_t firstIndex,
+                             std::size_t indexCount, std::size_t& command, UiDrawList& to) {
+    const auto shift = static_cast<int>(to.vertices.size()) - static_cast<int>(firstVertex);
+    const auto toFirstIndex = static_cast<std::uint32_t>(to.indices.size());
+    to.vertices.insert(to.vertices.end(), from.vertices.begin() + firstVertex,
+                       from.vertices.begin() + firstVertex + vertexCount);
+    to.indices.resize(to.indices.size() + indexCount);
+    int* out = to.indices.data() + toFirstIndex;
+    const int* in = from.indices.data() + firstIndex;
+    for (std::size_t i = 0; i < indexCount; ++i)
+        out[i] = in[i] + shift;
+    // The commands over these indices; `command` moves on through `from`, as callers copy
+    // their ranges in order.
+    const std::size_t end = firstIndex + indexCount;
+    for (; indexCount > 0 && command < from.commands.size(); ++command) {
+        const UiDrawCommand& source = from.commands[command];
+        const std::size_t sourceEnd = std::size_t{source.firstIndex} + source.indexCount;
+        if (sourceEnd <= firstIndex) continue;
+        if (source.firstIndex >= end) break;
+        const std::size_t lo = std::max<std::size_t>(source.firstIndex, firstIndex);
+        const std::size_t hi = std::min(sourceEnd, end);
+        const UiDrawCommand piece{source.texture,
+                                  toFirstIndex + static_cast<std::uint32_t>(lo - firstIndex),
+                                  static_cast<std::uint32_t>(hi - lo)};
+        // As the mesh writer does: consecutive triangles on one texture share a command.
+        UiDrawCommand* last = to.commands.empty() ? nullptr : &to.commands.back();
+        if (last && last->texture == piece.texture &&
+            last->firstIndex + last->indexCount == piece.firstIndex) {
+            last->indexCount += piece.indexCount;
+        } else {
+            to.commands.push_back(piece);
+        }
+        if (sourceEnd > end) break;  // the rest of this command belongs to the next range
+    }
 }
 
 void Canvas::Raycast(glm::vec2 screenPoint, std::vector<RaycastHit>& hits) {

@@ -66,7 +66,9 @@ public:
 
     // Places a root canvas on the screen and brings every RectTransform below up to date.
     void ApplyLayout();
-    // Lays out and appends every graphic that draws.
+    // Lays out and appends every graphic that draws. The canvas keeps what it built and appends
+    // that again while nothing it was made from has changed: the same graphics drawing in the
+    // same order, each with its revision and its Transform's version, the layout, the screen.
     void Build(UiDrawList& list);
     // Appends every raycast-target graphic under a screen point (pixels from the bottom-left)
     // in drawing order, bottom first.
@@ -86,6 +88,24 @@ private:
     void PlaceOnScreen();
     template <class Visit>
     void Walk(GameObject& object, int depth, Visit& visit);
+    // Whether the graphics below `object` still draw what they drew at the last build;
+    // `next` counts the ones compared.
+    bool StillAsBuilt(const GameObject& object, std::size_t& next) const;
+    void Rebuild();
+    // Appends a range of `from`'s vertices and indices to `to` with their commands, merging
+    // them as the mesh writer would; `command` is where to start looking in `from`'s commands.
+    static void AppendTriangles(const UiDrawList& from, std::size_t firstVertex,
+                                std::size_t vertexCount, std::size_t firstIndex,
+                                std::size_t indexCount, std::size_t& command, UiDrawList& to);
+
+    // One graphic of a build, what it was drawn from and where its triangles are.
+    struct Drawn {
+        const Graphic* graphic;
+        std::uint64_t revision;
+        std::uint32_t transformVersion;
+        std::size_t firstVertex, vertexCount, firstIndex, indexCount;
+        bool Same(const Graphic& other) const;
+    };
 
     glm::vec2 referenceResolution_ = DEFAULT_REFERENCE_RESOLUTION;
     float match_ = 0.5f;
@@ -95,6 +115,14 @@ private:
     mutable std::uint64_t scaleEpoch_ = 0;
     std::uint64_t enabledSerial_ = 0;
     mutable Ref<RectTransform> rect_;
+
+    // The last build (indices from its own first vertex) and the one before, kept for its
+    // memory and for the graphics that did not change.
+    UiDrawList builtList_, previousList_;
+    std::vector<Drawn> drawn_, previousDrawn_;
+    bool built_ = false;
+    std::uint64_t builtLayout_ = 0;  // the layout revision it was built at
+    glm::ivec2 builtScreen_{0};
 };
 
 }  // namespace engine

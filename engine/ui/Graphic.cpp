@@ -6,6 +6,34 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t nextRevision = 1;
+}
+
+Graphic::Graphic() : revision_(nextRevision++) {}
+
+void Graphic::MarkChanged() {
+    revision_ = nextRevision++;
+}
+
+void Graphic::SetColor(glm::vec4 color) {
+    if (color == color_) return;
+    color_ = color;
+    MarkChanged();
+}
+
+void Graphic::SetAlpha(float alpha) {
+    if (alpha == color_.a) return;
+    color_.a = alpha;
+    MarkChanged();
+}
+
+void Graphic::SetTint(glm::vec4 tint) {
+    if (tint == tint_) return;
+    tint_ = tint;
+    MarkChanged();
+}
+
 void Graphic::Awake() {
     Rect();
 }
@@ -13,6 +41,7 @@ void Graphic::Awake() {
 void Graphic::Fields(FieldVisitor& f) {
     f.Optional("color", color_);
     f.Optional("raycastTarget", raycastTarget_);
+    if (f.IsReading()) MarkChanged();
 }
 
 RectTransform* Graphic::Rect() const {

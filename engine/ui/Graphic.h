@@ -5,6 +5,8 @@
 // the flag set swallows every touch beneath it. A graphic draws while its object is active and
 // the component enabled; it needs a RectTransform and adds one if it has none.
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -27,18 +29,22 @@ struct UiDrawContext {
 class Graphic : public Behaviour {
 public:
     glm::vec4 Color() const { return color_; }
-    void SetColor(glm::vec4 color) { color_ = color; }
+    void SetColor(glm::vec4 color);
     float Alpha() const { return color_.a; }
-    void SetAlpha(float alpha) { color_.a = alpha; }
+    void SetAlpha(float alpha);
     glm::vec4 Tint() const { return tint_; }
-    void SetTint(glm::vec4 tint) { tint_ = tint; }
+    void SetTint(glm::vec4 tint);
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 
     RectTransform* Rect() const;
 
-    // Appends this graphic's triangles.
+    // Appends this graphic's triangles. Everything they are made from besides the object's
+    // Transform, its rectangle and the canvas must move Revision() when it changes.
     virtual void Populate(UiDrawList& list, const UiDrawContext& context) = 0;
+    // Moves whenever what this graphic draws may have changed; never the same for two graphics,
+    // so a canvas keeps what it built while every graphic in it keeps its revision.
+    std::uint64_t Revision() const { return revision_; }
     // Whether a screen point hits the graphic (its rectangle).
     virtual bool HitTest(glm::vec2 screenPoint) const;
 
@@ -46,11 +52,14 @@ public:
     void Fields(FieldVisitor& fields) override;
 
 protected:
-    Graphic() = default;
+    Graphic();
     // Colour times tint, as bytes for the vertices.
     UiColor8 VertexColor() const;
+    // Call after changing anything Populate reads.
+    void MarkChanged();
 
 private:
+    std::uint64_t revision_;
     glm::vec4 color_{1.0f};
     glm::vec4 tint_{1.0f};
     bool raycastTarget_ = true;

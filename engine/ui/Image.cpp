@@ -49,10 +49,14 @@ void Image::Fields(FieldVisitor& f) {
     detail::OptionalEnum(f, *this, "fillOrigin", fillOrigin_, FillOrigin::Left, FillOrigin::Bottom);
     f.Optional("fillClockwise", fillClockwise_);
     f.Optional("fillAmount", fillAmount_);
-    if (f.IsReading()) fillAmount_ = Clamp01(fillAmount_);
+    if (f.IsReading()) {
+        fillAmount_ = Clamp01(fillAmount_);
+        MarkChanged();
+    }
 }
 
 void Image::ResolveSprite() {
+    MarkChanged();
     if (spriteName_.name.empty()) {
         sprite_.reset();
         return;
@@ -72,10 +76,11 @@ void Image::SetSprite(const std::string& name) {
 void Image::SetSprite(std::shared_ptr<UiSprite> sprite) {
     spriteName_.name.clear();
     sprite_ = std::move(sprite);
+    MarkChanged();
 }
 
 void Image::SetFillAmount(float amount) {
-    fillAmount_ = Clamp01(amount);
+    Set(fillAmount_, Clamp01(amount));
 }
 
 void Image::Populate(UiDrawList& list, const UiDrawContext& context) {

@@ -29,13 +29,13 @@ public:
     const std::shared_ptr<UiSprite>& Sprite() const { return sprite_; }
 
     Type GetType() const { return type_; }
-    void SetType(Type type) { type_ = type; }
+    void SetType(Type type) { Set(type_, type); }
     FillMethod GetFillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod method) { fillMethod_ = method; }
+    void SetFillMethod(FillMethod method) { Set(fillMethod_, method); }
     FillOrigin GetFillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(FillOrigin origin) { fillOrigin_ = origin; }
+    void SetFillOrigin(FillOrigin origin) { Set(fillOrigin_, origin); }
     bool FillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool clockwise) { fillClockwise_ = clockwise; }
+    void SetFillClockwise(bool clockwise) { Set(fillClockwise_, clockwise); }
     float FillAmount() const { return fillAmount_; }
     // Any value is accepted and clamped to 0..1 (not-a-number counts as 0).
     void SetFillAmount(float amount);
@@ -46,6 +46,12 @@ public:
     void Fields(FieldVisitor& fields) override;
 
 private:
+    template <class T>
+    void Set(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        MarkChanged();
+    }
     void ResolveSprite();
     void PopulateSliced(UiMeshWriter& writer);
     void PopulateHorizontal(UiMeshWriter& writer);

@@ -11,11 +11,19 @@ namespace engine {
 namespace detail {
 namespace {
 std::uint64_t layoutEpoch = 1;
-}
+std::uint64_t layoutRevision = 1;
+}  // namespace
 std::uint64_t LayoutEpoch() {
     return layoutEpoch;
 }
+std::uint64_t LayoutRevision() {
+    return layoutRevision;
+}
 void InvalidateLayout() {
+    ++layoutEpoch;
+    ++layoutRevision;
+}
+void RefreshSizes() {
     ++layoutEpoch;
 }
 }  // namespace detail
@@ -121,25 +129,39 @@ void RectTransform::SetAnchorMax(glm::vec2 anchor) {
     SetAnchors(anchorMin_, anchor);
 }
 
+// Setting what a rectangle already has changes no layout, so drawn canvases stay as built;
+// sizes are still worked out again, as a reparented rectangle may have a stale one.
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     AbsorbTransformMove();
+    const bool changed = min != anchorMin_ || max != anchorMax_;
     anchorMin_ = min;
     anchorMax_ = max;
-    detail::InvalidateLayout();
+    if (changed)
+        detail::InvalidateLayout();
+    else
+        detail::RefreshSizes();
     ApplyLayoutTree();
 }
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
     AbsorbTransformMove();
+    const bool changed = pivot != pivot_;
     pivot_ = pivot;
-    detail::InvalidateLayout();
+    if (changed)
+        detail::InvalidateLayout();
+    else
+        detail::RefreshSizes();
     ApplyLayoutTree();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 sizeDelta) {
     AbsorbTransformMove();
+    const bool changed = sizeDelta != sizeDelta_;
     sizeDelta_ = sizeDelta;
-    detail::InvalidateLayout();
+    if (changed)
+        detail::InvalidateLayout();
+    else
+        detail::RefreshSizes();
     ApplyLayoutTree();
 }
 

@@ -25,18 +25,23 @@ void Text::Fields(FieldVisitor& f) {
     detail::OptionalEnum(f, *this, "verticalOverflow", verticalOverflow_,
                          VerticalWrapMode::Overflow, VerticalWrapMode::Truncate);
     f.Optional("lineSpacing", lineSpacing_);
+    if (f.IsReading()) MarkChanged();
 }
 
 void Text::SetText(std::string_view text) {
-    if (text != text_) text_.assign(text);
+    if (text == text_) return;
+    text_.assign(text);
+    MarkChanged();
 }
 
 void Text::SetFontSize(int size) {
-    fontSize_ = size;
+    Set(fontSize_, size);
 }
 
 void Text::SetFont(std::string family) {
+    if (family == font_) return;
     font_ = std::move(family);
+    MarkChanged();
 }
 
 float Text::CanvasScale() const {

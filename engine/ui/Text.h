@@ -22,13 +22,13 @@ public:
     const std::string& Font() const { return font_; }
     void SetFont(std::string family);
     TextAnchor Alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    void SetAlignment(TextAnchor alignment) { Set(alignment_, alignment); }
     HorizontalWrapMode HorizontalOverflow() const { return horizontalOverflow_; }
-    void SetHorizontalOverflow(HorizontalWrapMode mode) { horizontalOverflow_ = mode; }
+    void SetHorizontalOverflow(HorizontalWrapMode mode) { Set(horizontalOverflow_, mode); }
     VerticalWrapMode VerticalOverflow() const { return verticalOverflow_; }
-    void SetVerticalOverflow(VerticalWrapMode mode) { verticalOverflow_ = mode; }
+    void SetVerticalOverflow(VerticalWrapMode mode) { Set(verticalOverflow_, mode); }
     float LineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    void SetLineSpacing(float spacing) { Set(lineSpacing_, spacing); }
 
     // The layout at the current settings and canvas scale, made if needed. Never null.
     const TextRun& Layout();
@@ -43,6 +43,12 @@ public:
     void Fields(FieldVisitor& fields) override;
 
 private:
+    template <class T>
+    void Set(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        MarkChanged();
+    }
     float CanvasScale() const;
     TextStyle StyleAt(float scale) const;
     const TextRun& LayoutAt(float scale);

@@ -9,7 +9,7 @@ void UiModule::BuildAll(UiDrawList& list) {
     thread_local std::vector<Canvas*> canvases;
     list.Clear();
     // Once a frame, so a reparented rectangle never keeps a stale size for long.
-    detail::InvalidateLayout();
+    detail::RefreshSizes();
     const glm::ivec2 screen = Canvas::ScreenSize();
     list.screenWidth = screen.x;
     list.screenHeight = screen.y;

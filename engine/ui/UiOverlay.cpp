@@ -11,6 +11,7 @@
 #include "engine/assets/Archive.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -164,20 +165,20 @@ void UiOverlay::DropUnusedCopies() {
 void UiOverlay::DrawOverlay(OverlayCanvas& canvas) {
     ++frames_;
     UiModule::BuildAll(list_);
+    DrawList& out = canvas.Context().List();
+    // What every command's triangles are made from besides its own vertices. The interface
+    // draws with the default material, which is shared and could be changed.
+    const Material& material = *Material::Default();
+    const Setting setting{list_.screenHeight, canvas.Context().WorldToDraw(),
+                          material.Id(),      material.Color(),
+                          material.shader,    material.blend};
+    const bool sameSetting = setting == setting_;
+    setting_ = setting;
 
     const float height = static_cast<float>(list_.screenHeight);
     const std::size_t count = list_.vertices.size();
-    positions_.resize(count);
-    uvs_.resize(count);
-    colors_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const UiVertex& v = list_.vertices[i];
-        positions_[i] = {v.x, height - v.y};
-        uvs_[i] = {v.u, 1.0f - v.v};
-        colors_[i] = glm::vec4(v.color.r, v.color.g, v.color.b, v.color.a) / 255.0f;
-    }
-
     const std::span<const int> allIndices(list_.indices);
+    std::size_t drawn = 0;
     for (const UiDrawCommand& command : list_.commands) {
         if (command.indexCount == 0 ||
             command.firstIndex + std::size_t{command.indexCount} > allIndices.size())
@@ -188,9 +189,30 @@ void UiOverlay::DrawOverlay(OverlayCanvas& canvas) {
             if (!texture) continue;
             image = DrawImage::Of(std::move(texture));
         }
-        // Each command gets only the vertices it uses, so the canvas places no vertex twice.
         const std::span<const int> indices =
             allIndices.subspan(command.firstIndex, command.indexCount);
+        // A command made from the same texture, indices and vertices as the one in its place
+        // last frame makes the same triangles: they are appended again as recorded.
+        if (drawn == commands_.size()) commands_.emplace_back();
+        DrawnCommand& previous = commands_[drawn++];
+        if (sameSetting && previous.texture == image.texture && previous.listVertices == count &&
+            previous.listIndices.size() == indices.size() &&
+            std::memcmp(previous.listIndices.data(), indices.data(), indices.size_bytes()) == 0) {
+            if (previous.used == 0) continue;  // drew nothing then either
+            if (std::memcmp(previous.vertices.data(), &list_.vertices[previous.first],
+                            previous.used * sizeof(UiVertex)) == 0) {
+                out.Replay(previous.triangles);
+                continue;
+            }
+        }
+        previous.texture = image.texture;
+        previous.listVertices = count;
+        previous.listIndices.assign(indices.begin(), indices.end());
+        previous.used = 0;
+        previous.vertices.clear();
+        previous.triangles.Clear();
+
+        // Each command gets only the vertices it uses, so the canvas places no vertex twice.
         int lowest = std::numeric_limits<int>::max(), highest = -1;
         for (const int index : indices) {
             if (index < 0 || static_cast<std::size_t>(index) >= count) continue;
@@ -204,10 +226,26 @@ void UiOverlay::DrawOverlay(OverlayCanvas& canvas) {
                 index < 0 || static_cast<std::size_t>(index) >= count ? -1 : index - lowest);
         const std::size_t first = static_cast<std::size_t>(lowest);
         const std::size_t used = static_cast<std::size_t>(highest - lowest + 1);
-        canvas.Triangles(image, std::span(positions_).subspan(first, used),
-                         std::span(uvs_).subspan(first, used),
-                         std::span(colors_).subspan(first, used), indices_);
+        const std::span<const UiVertex> vertices(list_.vertices.data() + first, used);
+        previous.first = first;
+        previous.used = used;
+        previous.vertices.assign(vertices.begin(), vertices.end());
+        positions_.resize(used);
+        uvs_.resize(used);
+        colors_.resize(used);
+        for (std::size_t i = 0; i < used; ++i) {
+            const UiVertex& v = vertices[i];
+            positions_[i] = {v.x, height - v.y};
+            uvs_[i] = {v.u, 1.0f - v.v};
+            colors_[i] = glm::vec4(v.color.r, v.color.g, v.color.b, v.color.a) / 255.0f;
+        }
+        out.StartRecording(previous.triangles);
+        canvas.Triangles(image, positions_, uvs_, colors_, indices_);
+        out.StopRecording();
     }
+    // Places past the end keep their memory but must not match a later command by chance.
+    for (std::size_t i = drawn; i < commands_.size(); ++i)
+        commands_[i].listIndices.clear();
     DropUnusedCopies();
 }
 

@@ -8,6 +8,9 @@
 //   engine::UiOverlay interface(renderModule);       // joins the module's overlays
 //   interface.ResolveSpritesFrom(imagesArchive);      // Image sprites by name, from the library
 //
+// A command of the list made from the same texture, vertices and indices as the one in its
+// place in the previous frame has its triangles appended again as they were made then.
+//
 // Interface textures (glyph atlases, generated pictures) are copied into render textures once
 // and again whenever their version grows; sprites that came from the render module's library
 // draw with the library's own texture, uncopied. Copies no frame has used for a while are let
@@ -20,9 +23,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -89,6 +94,27 @@ private:
     std::uint64_t frames_ = 0;
 
     UiDrawList list_;
+    // What the triangles of every command were made from besides its vertices.
+    struct Setting {
+        int screenHeight = 0;
+        glm::mat4 mapping{1.0f};
+        std::uint32_t material = 0;
+        glm::vec4 materialColor{1.0f};
+        MaterialShader shader = MaterialShader::Standard;
+        BlendMode blend = BlendMode::Alpha;
+        friend bool operator==(const Setting&, const Setting&) = default;
+    };
+    // One command of the last frame: what it was made from and the triangles it made.
+    struct DrawnCommand {
+        std::shared_ptr<const Texture> texture;
+        std::size_t listVertices = 0;     // in the whole list, which decides the valid indices
+        std::vector<int> listIndices;     // as the list had them
+        std::size_t first = 0, used = 0;  // the vertices they use
+        std::vector<UiVertex> vertices;
+        DrawRecording triangles;
+    };
+    Setting setting_;
+    std::vector<DrawnCommand> commands_;
     // Scratch, kept between frames so drawing does not allocate once warm.
     std::vector<glm::vec2> positions_, uvs_;
     std::vector<glm::vec4> colors_;

@@ -6,6 +6,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "AnimTestSupport.h"
+#include "engine/core/Transform.h"
 
 using namespace animtest;
 using engine::GameObject;
@@ -143,4 +144,61 @@ TEST(Skeleton, AMissingSkeletonIsReportedAndDrawsNothing) {
     EXPECT_FALSE(renderer->FindBone("root"));
     renderer->SetSlotsToSetupPose();
     EXPECT_EQ(log.Count("Card: SkeletonRenderer.skeleton: no skeleton named 'ghost'"), 1);
+}
+
+namespace {
+
+// Every vertex of the mesh as numbers, batch by batch, for exact comparison.
+std::vector<float> MeshNumbers(SkeletonRenderer& renderer) {
+    std::vector<float> out;
+    for (const auto& batch : renderer.BuildMesh().Batches()) {
+        out.push_back(static_cast<float>(batch.image.size()));
+        for (const engine::SkeletonVertex& v : batch.vertices)
+            out.insert(out.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g,
+                                   v.color.b, v.color.a});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Skeleton, AMeshKeptFromTheLastCallFollowsEveryChangeOfThePose) {
+    AnimRuntime fixture;
+    struct Change {
+        const char* name;
+        void (*apply)(SkeletonRenderer&);
+    };
+    const Change changes[] = {
+        {"bone", [](SkeletonRenderer& r) { r.FindBone("arm")->rotation = 45.0f; }},
+        {"slot colour", [](SkeletonRenderer& r) { r.FindSlot("hand")->color.g = 0.1f; }},
+        {"attachment", [](SkeletonRenderer& r) { r.SetAttachment("hand", "fist"); }},
+        {"skin", [](SkeletonRenderer& r) { r.SetSkin("frog_01"); }},
+        {"tint",
+         [](SkeletonRenderer& r) {
+             r.color = {0.5f, 0.5f, 0.5f, 1.0f};
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        SkeletonRenderer* kept = MakeFrog();
+        const std::vector<float> before = MeshNumbers(*kept);
+        const engine::Bounds boxBefore = kept->GetBounds();
+        EXPECT_EQ(MeshNumbers(*kept), before) << "kept while nothing changes";
+        c.apply(*kept);
+        SkeletonRenderer* fresh = MakeFrog();
+        c.apply(*fresh);
+        EXPECT_EQ(MeshNumbers(*kept), MeshNumbers(*fresh));
+        EXPECT_NE(MeshNumbers(*kept), before);
+        EXPECT_EQ(kept->GetBounds().min, fresh->GetBounds().min);
+        EXPECT_EQ(kept->GetBounds().max, fresh->GetBounds().max);
+        if (std::string(c.name) == "bone") {
+            EXPECT_NE(kept->GetBounds().max, boxBefore.max);
+        }
+    }
+
+    // The box follows the object even when the pose stays.
+    SkeletonRenderer* frog = MakeFrog();
+    const engine::Bounds box = frog->GetBounds();
+    frog->transform->SetPosition({5.0f, 0.0f, 0.0f});
+    EXPECT_EQ(frog->GetBounds().min, box.min + glm::vec3(5.0f, 0.0f, 0.0f));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -148,3 +149,51 @@ TEST_F(DrawListTest, BadIndicesAreSkippedAndTheRestDrawn) {
 }
 
 }  // namespace
+
+TEST_F(DrawListTest, AReplayedRecordingGrowsTheListAsTheRecordedDrawsDid) {
+    auto a = engine::Texture::Solid("a", 2, 2, glm::vec4(1));
+    auto b = engine::Texture::Solid("b", 2, 2, glm::vec4(1));
+    const Quad q = Square(0, 0, 10, 10), repeated = Square(20, 20, 40, 40, 2.0f, 1.0f);
+    auto draw = [&](const std::shared_ptr<engine::Texture>& t, const Quad& quad) {
+        context.Quad(*material, engine::DrawImage::Of(t), glm::mat4(1.0f), quad.corners, quad.uvs,
+                     glm::vec4(1, 0.5f, 0.25f, 1));
+    };
+    // The same world in front each time; the recorded part merges into its last batch, is cut
+    // where its uvs repeat, and switches texture.
+    auto world = [&] {
+        list.Reset({100, 100});
+        draw(a, Square(50, 50, 60, 60));
+    };
+    world();
+    engine::DrawRecording recording;
+    list.StartRecording(recording);
+    draw(a, q);
+    draw(a, repeated);
+    draw(b, q);
+    list.StopRecording();
+    const std::vector<engine::DrawVertex> vertices(list.Vertices().begin(), list.Vertices().end());
+    const std::vector<int> indices(list.Indices().begin(), list.Indices().end());
+    const std::vector<engine::DrawCommand> commands = list.Commands();
+    const int submissions = list.Submissions();
+    EXPECT_GT(recording.blocks.size(), 3u) << "the repeated quad came in pieces";
+
+    world();
+    list.Replay(recording);
+    ASSERT_EQ(list.Vertices().size(), vertices.size());
+    EXPECT_EQ(std::memcmp(list.Vertices().data(), vertices.data(), list.Vertices().size_bytes()),
+              0);
+    EXPECT_EQ(std::vector<int>(list.Indices().begin(), list.Indices().end()), indices);
+    ASSERT_EQ(list.Commands().size(), commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(list.Commands()[i].key, commands[i].key) << "command " << i;
+        EXPECT_EQ(list.Commands()[i].firstVertex, commands[i].firstVertex) << "command " << i;
+        EXPECT_EQ(list.Commands()[i].indexCount, commands[i].indexCount) << "command " << i;
+    }
+    EXPECT_EQ(list.Submissions(), submissions);
+
+    // A recording does not outlive its frame.
+    list.StartRecording(recording);
+    draw(a, q);
+    list.Reset({100, 100});
+    EXPECT_TRUE(recording.blocks.empty());
+}

@@ -261,3 +261,21 @@ TEST(SdlBackendTest, DrawsThroughTheRendererOfAWindow) {
 }
 
 }  // namespace
+
+TEST_F(RenderModuleTest, ASpriteBoxKeptFromTheLastFrameFollowsMovesFlipsAndNewSprites) {
+    engine::GameObject* leaf = Sprite("Leaf", SolidSprite("leaf", glm::vec4(1), {2.0f, 1.0f}));
+    auto* renderer = leaf->GetComponent<engine::SpriteRenderer>();
+    Frames(2);
+    EXPECT_EQ(renderer->GetBounds().min, glm::vec3(-1.0f, -0.5f, 0.0f));
+
+    leaf->transform->SetParent(engine::GameObject::Create("Holder")->transform);
+    leaf->transform->Parent()->SetPosition({3.0f, 0.0f, 0.0f});  // moved through its parent
+    EXPECT_EQ(renderer->GetBounds().min, glm::vec3(2.0f, -0.5f, 0.0f));
+
+    auto offCentre = SolidSprite("offCentre", glm::vec4(1), {2.0f, 1.0f});
+    offCentre->pivot = {0.0f, 0.0f};
+    renderer->SetSprite(offCentre);
+    EXPECT_EQ(renderer->GetBounds().min, glm::vec3(3.0f, 0.0f, 0.0f));
+    renderer->flipX = true;  // mirrored about the pivot
+    EXPECT_EQ(renderer->GetBounds().min, glm::vec3(1.0f, 0.0f, 0.0f));
+}

@@ -201,3 +201,30 @@ TEST_F(UiOverlayTest, GeneratedTexturesAreCopiedAgainWhenChangedAndLetGoWhenUnus
 }
 
 }  // namespace
+
+TEST_F(UiOverlayTest, CommandsKeptFromTheLastFrameStillFollowEveryChange) {
+    Panel("Left", TopLeft({10, 10}, {40, 30}), glm::vec4(0, 1, 0, 1));
+    engine::Image* right = Panel("Right", TopLeft({100, 10}, {40, 30}), glm::vec4(0, 0, 1, 1));
+    Frames(3);
+    EXPECT_TRUE(ColorNear(At(30, 25), GREEN));
+    EXPECT_TRUE(ColorNear(At(120, 25), BLUE));
+
+    right->SetColor(glm::vec4(1, 0, 0, 1));
+    Frames(1);
+    EXPECT_TRUE(ColorNear(At(30, 25), GREEN)) << "the kept panel";
+    EXPECT_TRUE(ColorNear(At(120, 25), RED)) << "the changed one";
+
+    right->transform->SetLocalPosition(right->transform->LocalPosition() + glm::vec3(0, -100, 0));
+    Frames(1);
+    EXPECT_TRUE(ColorNear(At(120, 25), BLACK)) << "moved away";
+    EXPECT_TRUE(ColorNear(At(120, 125), RED)) << "moved here";
+
+    // The shared default material tints the interface: a change to it shows at once.
+    const glm::vec4 white = engine::Material::Default()->Color();
+    engine::Material::Default()->SetColor(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    Frames(1);
+    EXPECT_TRUE(ColorNear(At(30, 25), {0.0f, 0.5f, 0.0f}));
+    engine::Material::Default()->SetColor(white);
+    Frames(1);
+    EXPECT_TRUE(ColorNear(At(30, 25), GREEN));
+}
