@@ -110,8 +110,8 @@ const std::vector<Option>& Options() {
              return SetText(o.recordScript, v, "a file name");
          }},
         {"--screenshot", "FILE",
-         "save the last frame as a PNG image in FILE when the run ends (a headless run draws "
-         "its frames in memory for it)",
+         "save the last frame as a PNG image in FILE when the run ends (drawn again into "
+         "an image of the screen's size)",
          [](CommandLine& o, std::string_view v) {
              return SetText(o.screenshot, v, "a file name");
          }},
