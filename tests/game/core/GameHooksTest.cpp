@@ -17,6 +17,7 @@
 #include "game/player/CameraFollow.h"
 #include "game/player/Frog.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/game/support/FrogRig.h"
 
 namespace {
 
@@ -39,25 +40,11 @@ protected:
         cameraObject->transform->SetPosition(CAMERA_START);
         camera = cameraObject->AddComponent<CameraFollow>();
 
-        engine::GameObject* frogObject = engine::GameObject::Create("Frog");
-        frogObject->SetActive(false);
-        body = frogObject->AddComponent<engine::RigidBody2D>();
+        const gametest::FrogRig rig = gametest::MakeFrogRig();
+        body = rig.body;
         body->SetGravityScale(0.0f);  // a velocity that only the pause and resume change
-        auto* collider = frogObject->AddComponent<engine::CircleCollider2D>();
-        collider->SetRadius(0.3f);
-        engine::GameObject* frogBody = engine::GameObject::Create("Body", frogObject->transform);
-        engine::GameObject* pointer = engine::GameObject::Create("Pointer", frogObject->transform);
-        engine::GameObject* shaft = engine::GameObject::Create("Shaft", pointer->transform);
-        engine::GameObject* tip = engine::GameObject::Create("Tip", shaft->transform);
-        engine::GameObject* head = engine::GameObject::Create("Head", pointer->transform);
-        frog = frogObject->AddComponent<Frog>();
-        frog->collider = collider;
-        frog->frogBody = frogBody->transform;
-        frog->pointer = pointer;
-        frog->pointerBody = shaft->transform;
-        frog->pointerHead = head->transform;
-        frog->pointerHeadPos = tip->transform;
-        frogObject->SetActive(true);
+        frog = rig.frog;
+        rig.object->SetActive(true);
 
         engine::GameObject* moonObject = engine::GameObject::Create("Moon");
         moonObject->SetActive(false);

@@ -33,6 +33,7 @@
 #include "game/player/Frog.h"
 #include "game/services/ExternalFunctions.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/game/support/FrogRig.h"
 
 namespace screenstest {
 
@@ -261,26 +262,10 @@ private:
     }
 
     void BuildFrog() {
-        engine::GameObject* frogObject = engine::GameObject::Create("Frog");
-        frogObject->SetActive(false);
-        frogObject->tag = "FROG";
-        auto* body = frogObject->AddComponent<engine::RigidBody2D>();
-        body->SetGravityScale(0.0f);
-        auto* collider = frogObject->AddComponent<engine::CircleCollider2D>();
-        collider->SetRadius(0.3f);
-        engine::GameObject* frogBody = engine::GameObject::Create("Body", frogObject->transform);
-        engine::GameObject* pointer = engine::GameObject::Create("Pointer", frogObject->transform);
-        engine::GameObject* shaft = engine::GameObject::Create("Shaft", pointer->transform);
-        engine::GameObject* tip = engine::GameObject::Create("Tip", shaft->transform);
-        engine::GameObject* head = engine::GameObject::Create("Head", pointer->transform);
-        frog = frogObject->AddComponent<Frog>();
-        frog->collider = collider;
-        frog->frogBody = frogBody->transform;
-        frog->pointer = pointer;
-        frog->pointerBody = shaft->transform;
-        frog->pointerHead = head->transform;
-        frog->pointerHeadPos = tip->transform;
-        frogObject->SetActive(true);
+        const gametest::FrogRig rig = gametest::MakeFrogRig();
+        rig.body->SetGravityScale(0.0f);
+        frog = rig.frog;
+        rig.object->SetActive(true);
     }
 };
 

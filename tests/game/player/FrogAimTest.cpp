@@ -26,6 +26,7 @@
 #include "game/player/Frog.h"
 #include "game/player/ObjectPoolManager.h"
 #include "tests/game/core/SoundSceneFixture.h"
+#include "tests/game/support/FrogRig.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -93,37 +94,26 @@ protected:
     }
 
     void BuildFrog() {
-        engine::GameObject* object = engine::GameObject::Create("Frog");
-        object->SetActive(false);
-        object->tag = std::string(FROG_TAG);
-        body = object->AddComponent<engine::RigidBody2D>();
+        const gametest::FrogRig rig = gametest::MakeFrogRig();
+        body = rig.body;
         body->SetMass(FROG_MASS);
         body->SetFreezeRotation(true);
-        collider = object->AddComponent<engine::CircleCollider2D>();
-        collider->SetRadius(0.3f);
+        collider = rig.collider;
         engine::PhysicsMaterial2D springy;
         springy.bounciness = 0.8f;
         collider->SetMaterial(springy);
-        frogBody = engine::GameObject::Create("Body", object->transform);
+        frogBody = rig.frogBody;
         frogBody->transform->SetLocalScale({1.5f, 1.5f, 1.0f});
         skin = frogBody->AddComponent<engine::SpriteRenderer>();
-        trailObject = engine::GameObject::Create("Trail", object->transform);
-        trailObject->AddComponent<engine::TrailRenderer>();
-        pointer = engine::GameObject::Create("Pointer", object->transform);
-        shaft = engine::GameObject::Create("Shaft", pointer->transform);
-        tip = engine::GameObject::Create("Tip", shaft->transform);
+        trailObject = rig.trail;
+        pointer = rig.pointer;
+        shaft = rig.shaft;
+        tip = rig.tip;
         tip->transform->SetLocalPosition({0.0f, 1.0f, 0.0f});
-        head = engine::GameObject::Create("Head", pointer->transform);
-
-        frog = object->AddComponent<Frog>();
-        frog->collider = collider;
-        frog->frogBody = frogBody->transform;
-        frog->pointer = pointer;
-        frog->pointerBody = shaft->transform;
-        frog->pointerHead = head->transform;
-        frog->pointerHeadPos = tip->transform;
+        head = rig.head;
+        frog = rig.frog;
         frog->frogRenderer = {skin};
-        object->SetActive(true);
+        rig.object->SetActive(true);
     }
 
     void BuildManager() {

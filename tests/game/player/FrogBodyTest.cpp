@@ -31,6 +31,7 @@
 #include "game/player/Frog.h"
 #include "game/player/ObjectPoolManager.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/game/support/FrogRig.h"
 #include "tests/game/support/RealClips.h"
 #include "tests/support/LogCapture.h"
 
@@ -98,38 +99,24 @@ protected:
     }
 
     void BuildFrog() {
-        engine::GameObject* object = engine::GameObject::Create("Frog");
-        object->SetActive(false);
-        object->tag = std::string(FROG_TAG);
-        body = object->AddComponent<engine::RigidBody2D>();
+        const gametest::FrogRig rig = gametest::MakeFrogRig();
+        body = rig.body;
         body->SetMass(FROG_MASS);
         body->SetFreezeRotation(true);
-        collider = object->AddComponent<engine::CircleCollider2D>();
-        collider->SetRadius(0.3f);
-        engine::GameObject* bodyObject = engine::GameObject::Create("Body", object->transform);
-        skeleton = bodyObject->AddComponent<engine::SkeletonRenderer>();
+        collider = rig.collider;
+        skeleton = rig.frogBody->AddComponent<engine::SkeletonRenderer>();
         skeleton->skeleton = {"frog"};
-        animator = bodyObject->AddComponent<engine::Animator>();
+        animator = rig.frogBody->AddComponent<engine::Animator>();
         animator->SetController(engine::AnimationLibrary::Global().FindController("frog"));
-        trailObject = engine::GameObject::Create("Trail", object->transform);
-        plainTrail = trailObject->AddComponent<engine::TrailRenderer>();
-        pointer = engine::GameObject::Create("Pointer", object->transform);
-        engine::GameObject* shaft = engine::GameObject::Create("Shaft", pointer->transform);
-        engine::GameObject* tip = engine::GameObject::Create("Tip", shaft->transform);
-        engine::GameObject* head = engine::GameObject::Create("Head", pointer->transform);
-
-        frog = object->AddComponent<Frog>();
-        frog->collider = collider;
-        frog->frogBody = bodyObject->transform;
-        frog->pointer = pointer;
-        frog->pointerBody = shaft->transform;
-        frog->pointerHead = head->transform;
-        frog->pointerHeadPos = tip->transform;
+        trailObject = rig.trail;
+        plainTrail = rig.trailRenderer;
+        pointer = rig.pointer;
+        frog = rig.frog;
         frog->anim = animator;
         frog->skm = skeleton;
         frog->frogRenderer = {skeleton};
         frog->SPECIAL_TRAIL_NAMES = TRAIL_NAMES;
-        object->SetActive(true);
+        rig.object->SetActive(true);
     }
 
     void BuildMoon() {
