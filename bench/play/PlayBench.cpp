@@ -19,6 +19,7 @@
 
 #include "bench/common/Box2DTwin.h"
 #include "bench/common/Measure.h"
+#include "bench/common/StepRecorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,13 +36,6 @@ namespace {
 
 constexpr int WARM_UP_FRAMES = 600;
 constexpr int ALLOC_FRAMES = 100000;
-
-// Counts the fixed steps, so the raw twin takes as many.
-class StepCounter final : public engine::Behaviour {
-public:
-    void FixedUpdate() override { ++steps; }
-    int steps = 0;
-};
 
 }  // namespace
 
@@ -72,7 +66,8 @@ int main() {
         return 1;
     }
     gametest::FrogThrower thrower(*frog);
-    StepCounter* counter = engine::GameObject::Create("StepCounter")->AddComponent<StepCounter>();
+    // Counts the fixed steps, so the raw twin takes as many.
+    auto* counter = engine::GameObject::Create("StepRecorder")->AddComponent<bench::StepRecorder>();
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         thrower.Frame();
         game.Frames(1);

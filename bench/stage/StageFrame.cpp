@@ -25,6 +25,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "bench/common/Measure.h"
+#include "bench/common/StepRecorder.h"
 #include "bench/stage/StageBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -55,23 +56,6 @@ Pose PoseOf(const engine::Transform& transform) {
     const glm::mat4& m = transform.LocalToWorldMatrix();
     return {b2Vec2(m[3][0], m[3][1]), std::atan2(-m[1][0], m[1][1]), true};
 }
-
-// Calls `onStep` after every fixed step (physics and contact callbacks done).
-class StepRecorder final : public engine::Behaviour {
-public:
-    void Start() override { StartRoutine(Record()); }
-    std::function<void()> onStep;
-    int steps = 0;
-
-private:
-    engine::Routine Record() {
-        while (true) {
-            co_await engine::FixedStep{};
-            ++steps;
-            if (onStep) onStep();
-        }
-    }
-};
 
 // One body of ours and its raw copy; the pose comes from the transform its mover moves.
 struct Tracked {
@@ -133,7 +117,8 @@ int RunStageFrame(gametest::GameScene& game) {
         return 1;
     }
     gametest::FrogThrower thrower(*frog);
-    auto* recorder = engine::GameObject::Create("StepRecorder")->AddComponent<StepRecorder>();
+    auto* recorder =
+        engine::GameObject::Create("StepRecorder")->AddComponent<bench::StepRecorder>();
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         thrower.Frame();
         game.Frames(1);
