@@ -121,6 +121,14 @@ void GameHooks::Awake() {
         p->frogStageClear = [frogRef] {
             if (Frog* f = frogRef.Get()) f->StageClear();
         };
+        // The climb's scroll progress counts from where the camera starts an attempt.
+        if (cameraFollow.Get()) {
+            const engine::Ref<CameraFollow> cameraRef = cameraFollow;
+            p->cameraInitPosY = [cameraRef] {
+                const CameraFollow* c = cameraRef.Get();
+                return c ? c->InitPos_Y() : 0.0f;
+            };
+        }
     }
     if (Moon* m = moon.Get()) {
         m->stopClearProcess = [](engine::GameObject& entering) {

@@ -14,6 +14,7 @@
 #include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/Moon.h"
+#include "game/core/StageProgress.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Frog.h"
 #include "tests/engine/core/Probe.h"
@@ -131,6 +132,32 @@ TEST_F(GameHooksScene, MissingPiecesTakeNoPart) {
     hooks.ActivateStartingPoint(true, StartingPointAnimation::SCALE_DOWN);
     hooks.StageClearProcess();
     EXPECT_FALSE(hooks.ShowProgressBar().has_value());
+}
+
+TEST(GameHooksWiring, ScrollProgressCountsFromTheCameraStartOfAnAttempt) {
+    enginetest::RuntimeFixture fixture;
+    engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<engine::Camera>();
+    cameraObject->transform->SetPosition({0.0f, 7.0f, -10.0f});
+    auto* camera = cameraObject->AddComponent<CameraFollow>();
+
+    engine::GameObject* managerObject = engine::GameObject::Create("GameManager");
+    managerObject->SetActive(false);
+    auto* manager = managerObject->AddComponent<GameManager>();
+    manager->goalLine = engine::GameObject::Create("Goal")->transform;
+    manager->UIAnim = engine::GameObject::Create("MainMenu")->AddComponent<engine::Animator>();
+    auto* progress = managerObject->AddComponent<StageProgress>();
+    GameHooks* hooks = managerObject->AddComponent<GameHooks>();
+    hooks->cameraFollow = camera;
+    hooks->stageProgress = progress;
+    managerObject->SetActive(true);
+    fixture.Frames(3, FRAME);
+    cameraObject->transform->SetPosition({0.0f, 30.0f, -10.0f});  // climbed since
+
+    ASSERT_TRUE(progress->cameraInitPosY);
+    EXPECT_FLOAT_EQ(progress->cameraInitPosY(), camera->InitPos_Y());
+    EXPECT_FLOAT_EQ(progress->cameraInitPosY(), 7.0f);
 }
 
 }  // namespace
