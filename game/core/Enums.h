@@ -4,6 +4,7 @@
 // in the settings store. Renumbering anything breaks saved choices and scene data.
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "engine/core/Hash.h"
@@ -32,6 +33,21 @@ enum class UIState : std::int32_t {
     CREDIT = 10,
 };
 inline constexpr int UI_STATE_COUNT = 11;
+
+// The names the state log prints: the enumerators' own; "NONE" for a value out of range.
+inline constexpr std::string_view PlayerStateName(PlayerState state) {
+    constexpr std::string_view NAMES[] = {"DEFAULT",  "READY",      "PLAYING", "PAUSING",
+                                          "GAMEOVER", "STAGECLEAR", "NONE"};
+    const int index = static_cast<int>(state);
+    return index >= 0 && index < static_cast<int>(std::size(NAMES)) ? NAMES[index] : "NONE";
+}
+inline constexpr std::string_view UIStateName(UIState state) {
+    constexpr std::string_view NAMES[] = {"MAINMENU",   "INGAME",   "PAUSE", "GAMEOVER",
+                                          "STAGECLEAR", "SKIN",     "SHOP",  "OPTION",
+                                          "BUYCOINS",   "LANGUAGE", "CREDIT"};
+    const int index = static_cast<int>(state);
+    return index >= 0 && index < UI_STATE_COUNT ? NAMES[index] : "NONE";
+}
 
 // Variants of one sound are consecutive, so a random variant is an integer range.
 enum class SoundType : std::int32_t {

@@ -23,19 +23,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/SoundManager.h"
 
-namespace {
-
-constexpr std::string_view STATE_NAMES[] = {"DEFAULT",  "READY",      "PLAYING", "PAUSING",
-                                            "GAMEOVER", "STAGECLEAR", "NONE"};
-
-std::string_view StateName(PlayerState state) {
-    const int index = static_cast<int>(state);
-    return index >= 0 && index < static_cast<int>(std::size(STATE_NAMES)) ? STATE_NAMES[index]
-                                                                          : "NONE";
-}
-
-}  // namespace
-
 GameManager::GameManager() : hooks_(std::make_unique<Hooks>()) {}
 
 GameManager::~GameManager() = default;
@@ -105,8 +92,8 @@ void GameManager::Start() {
                          gameObject->Path().c_str());
     }
     hooks_->LoadRewardedAd();
-    engine::StateLog::Emit("state", StateName(_playerState));
-    engine::StateLog::Emit("ui", currUIState == UIState::MAINMENU ? "MAINMENU" : "NONE");
+    engine::StateLog::Emit("state", PlayerStateName(_playerState));
+    engine::StateLog::Emit("ui", UIStateName(currUIState));
 }
 
 void GameManager::OnApplicationQuit() {
@@ -145,7 +132,7 @@ void GameManager::ToggleSlowMotion() {
 
 void GameManager::RecordState(PlayerState state) {
     _playerState = state;
-    engine::StateLog::Emit("state", StateName(state));
+    engine::StateLog::Emit("state", PlayerStateName(state));
 }
 
 void GameManager::SetStateByIdx(int i) {

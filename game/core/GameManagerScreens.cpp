@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr std::string_view UI_NAMES[] = {"MAINMENU",   "INGAME",   "PAUSE", "GAMEOVER",
-                                         "STAGECLEAR", "SKIN",     "SHOP",  "OPTION",
-                                         "BUYCOINS",   "LANGUAGE", "CREDIT"};
-
 // Real seconds between death and the game-over screen.
 constexpr float GAMEOVER_UI_DELAY = 2.0f;
 // Alpha of the continue message once shown.
@@ -118,9 +114,7 @@ void GameManager::ShowUI(int idx) {
 void GameManager::ShowUI(UIState destState) {
     if (IsLevelEditMode()) return;
     hooks_->ShowUI(destState);
-    const int dest = static_cast<int>(destState);
-    const bool known = dest >= 0 && dest < UI_STATE_COUNT;
-    engine::StateLog::Emit("ui", known ? UI_NAMES[dest] : "NONE");
+    engine::StateLog::Emit("ui", UIStateName(destState));
 
     if (destState == UIState::GAMEOVER) {
         // The roots switch two seconds later, from the routine.
@@ -131,7 +125,7 @@ void GameManager::ShowUI(UIState destState) {
 
     for (std::size_t i = 0; i < toggleUI.size(); ++i) {
         if (engine::GameObject* root = toggleUI[i].Get())
-            root->SetActive(static_cast<int>(i) == dest);
+            root->SetActive(static_cast<int>(i) == static_cast<int>(destState));
     }
 
     if (destState == UIState::INGAME) {
