@@ -200,6 +200,7 @@ set(LILY_ART_SPRITES
   gradient_mask_bottom
   gradient_mask_top
   heart
+  hud_plate
   jumping_block
   jumping_block_pad
   lilypad
@@ -247,6 +248,7 @@ set(LILY_ART_SIDECARS
   cloud_edge
   creeper_a
   creeper_b
+  hud_plate
   pointer_head
   pointer_shaft
 )
@@ -271,12 +273,12 @@ set(LILY_ART_ANIM
   goal_line.controller
   goal_line_goal.anim
   goal_line_idle.anim
-  main_menu.controller
-  main_menu_hidden.anim
-  main_menu_on.anim
   jumping_block.controller
   jumping_block_idle.anim
   jumping_block_jump.anim
+  main_menu.controller
+  main_menu_hidden.anim
+  main_menu_on.anim
   moon.controller
   moon_cleared.anim
   moon_drop.anim

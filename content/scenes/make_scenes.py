@@ -30,6 +30,7 @@ BUTTON_GREEN = [0.42, 0.8, 0.55, 1.0]
 INK = [0.1, 0.08, 0.24, 1.0]
 WHITE = [1, 1, 1, 1]
 SOFT = [0.8, 0.84, 1.0, 0.85]
+HUD_PLATE = [0.04, 0.05, 0.16, 0.82]
 
 # Text alignments (TextAnchor).
 UPPER_CENTER, MIDDLE_CENTER = 1, 4
@@ -186,11 +187,18 @@ def main_menu():
 
 def in_game():
     return screen("InGame", [
+        # The stage's moon waits right behind the HUD in READY: the plate keeps it readable.
+        image("HudPlate", (0.5, 1), (0, -128), (780, 156), HUD_PLATE, "hud_plate",
+              extra={"imageType": 1}),
         bar("ProgressBar", (0.5, 1), (0, -90), (700, 36), [0.98, 0.84, 0.38, 1]),
-        label("StageText", "Stage 1", 48, (0.5, 1), (0, -160), (600, 80), SOFT, "Game_stage"),
+        label("StageText", "Stage 1", 48, (0.5, 1), (0, -160), (600, 80), WHITE, "Game_stage"),
         button("PauseButton", "II", (0, 1), (110, -100), (130, 130), BUTTON_DARK, WHITE, 60),
+        # Shown by the moon while the frog waits for its first throw: the tutorial on the
+        # first stages, the slow-motion reminder on every stage.
         label("Hint", "Drag and release", 48, (0.5, 0), (0, 420), (900, 90), SOFT,
-              "Game_hint"),
+              "Game_hint", active=False),
+        label("HoldHint", "Hold to slow time and aim again in the air", 36, (0.5, 0), (0, 350),
+              (900, 70), SOFT, "Game_holdHint", active=False),
     ])
 
 
@@ -236,13 +244,18 @@ def game_over():
 
 def stage_clear():
     return screen("StageClear", [
-        obj("ClearedTexts", comps=[rect((0.5, 0.5), (0, -250), (1000, 400))], children=[
-            label("Title", "Stage Clear!", 110, (0.5, 1), (0, -60), (1000, 150), BUTTON,
-                  term="Clear_title"),
-            label("ClearedStageText", "1", 150, (0.5, 0.5), (0, -40), (600, 200)),
+        # The moon's view: hidden, its texts clear, until the moon has swallowed the frog and
+        # fades them in; Continue takes a tap once they are in.
+        obj("ClearedView", comps=[stretch()], active=False, children=[
+            obj("ClearedTexts", comps=[rect((0.5, 0.5), (0, -250), (1000, 400))], children=[
+                label("Title", "Stage Clear!", 110, (0.5, 1), (0, -60), (1000, 150),
+                      BUTTON[:3] + [0], term="Clear_title"),
+                label("ClearedStageText", "1", 150, (0.5, 0.5), (0, -40), (600, 200),
+                      WHITE[:3] + [0]),
+            ]),
+            button("ContinueButton", "Continue", (0.5, 0), (0, 300), (560, 160), BUTTON, INK, 72,
+                   "Clear_continue"),
         ]),
-        button("ContinueButton", "Continue", (0.5, 0), (0, 300), (560, 160), BUTTON, INK, 72,
-               "Clear_continue"),
     ])
 
 
@@ -362,11 +375,12 @@ def background_scroll():
     kinds = ["bg_plant_a", "bg_plant_b", "bg_plant_c"]
     return {"type": "BackgroundScrollDown", "initParent": "Main Camera",
             "scrollObjectsByType": [deco + k + side for k in kinds for side in ("_L", "_R")],
+            # Plants, the cloud body and the loose puffs sink with the climb, each at its own
+            # pace; the sky masks are the sky itself and stay with the view.
             "scrollObjects": ["Main Camera/Background/Decorations",
                               "Main Camera/Background/Clouds",
-                              "Main Camera/Background/GradientMasks"],
-            # The sky masks stay with the view: only plants and clouds sink with the climb.
-            "scrollOffsets": [9.0, 5.0, 0.0],
+                              "Main Camera/Background/Puffs"],
+            "scrollOffsets": [9.0, 5.0, 2.5],
             "cloudBody": "Main Camera/Background/Clouds/CloudBody",
             "moon": "Main Camera/Background/BgMoon"}
 
@@ -378,10 +392,12 @@ def camera():
         {"type": "ScreenBlur", "iterations": 0, "blurSpread": 0.0, "dimColor": [0, 0, 0, 0]},
         {"type": "BlurTransition"},
         # The frog stays in the lower part of the view: the camera sits 4.5 above it.
-        {"type": "CameraFollow", "target": "Frog", "followOffset_Height": 4.5, "damping": 6.0}],
+        {"type": "CameraFollow", "target": "Frog", "followOffset_Height": 4.5, "damping": 6.0},
+        # Beside the camera's follow, which leaves the layers behind when a stage ends.
+        background_scroll()],
         # Where the moon rides with the camera during a stage's ending.
         children=[obj("MoonPoint", [0, 2.5, 10]),
-                  obj("Background", [0, 0, 10], comps=[background_scroll()], children=[
+                  obj("Background", [0, 0, 10], children=[
             obj("GradientMasks", children=[
                 obj("GradientMaskTop", [0, GM_OFFSETS[0], 5], scale=[10.8, GM_OFFSETS[1], 1],
                     comps=[sprite("gradient_mask_top", -90, material="gradient_mask_top")]),
@@ -389,21 +405,35 @@ def camera():
                     comps=[sprite("gradient_mask_bottom", -90, material="gradient_mask_bottom")])]),
             obj("Clouds", children=[
                 obj("CloudBody", [0, -5.9, 5], comps=[sprite("cloud_body", -60, material="cloud_body")],
-                    children=[obj("CloudEdge", comps=[sprite("cloud_edge", -59, material="cloud_edge")])]),
+                    children=[obj("CloudEdge", comps=[sprite("cloud_edge", -59, material="cloud_edge")])])]),
+            obj("Puffs", children=[
                 obj("CloudPuff_L", [-3.6, 2.2, 5], scale=[0.9, 0.9, 1],
                     comps=[sprite("cloud_puff_a", -70, [0.56, 0.63, 0.88, 0.35])]),
                 obj("CloudPuff_R", [3.4, -0.8, 5], scale=[0.8, 0.8, 1],
                     comps=[sprite("cloud_puff_b", -70, [0.56, 0.63, 0.88, 0.3])])]),
-            obj("Decorations", children=plants("bg_plant_a", 4.7, -9.7, True) +
+            # The lobby shows no side plants: each stage brings its own.
+            obj("Decorations", children=plants("bg_plant_a", 4.7, -9.7, False) +
                 plants("bg_plant_b", 4.9, -9.7, False) + plants("bg_plant_c", 4.6, -9.7, False)),
-            obj("BgMoon", [0, 11, 0], comps=[sprite("bg_moon", -80, [1, 1, 1, 0.9])]),
+            # Far away: smaller and dimmer than the moon that ends the stage.
+            obj("BgMoon", [0, 11, 0], scale=[0.6, 0.6, 1],
+                comps=[sprite("bg_moon", -80, [0.8, 0.84, 1.0, 0.5])]),
         ])])
+
+
+# Where the view ends below its centre (the camera's orthographic size), and how far under that
+# a frog that fell out of sight is lost: below the starting platform at the start of an attempt.
+VIEW_HALF_HEIGHT = 9.6
+LOST_BELOW_VIEW = 1.6
 
 
 def walls():
     return obj("Walls", comps=[{"type": "RigidBody2D", "bodyType": 1}, {"type": "Wall"}], children=[
         obj("LeftWall", [-5.9, 0, 0], comps=[{"type": "BoxCollider2D", "size": [1, 40]}]),
-        obj("RightWall", [5.9, 0, 0], comps=[{"type": "BoxCollider2D", "size": [1, 40]}])])
+        obj("RightWall", [5.9, 0, 0], comps=[{"type": "BoxCollider2D", "size": [1, 40]}]),
+        # The camera never comes down for a frog: one that falls out of the view is lost.
+        obj("LostBelow", [0, -VIEW_HALF_HEIGHT - LOST_BELOW_VIEW, 0], comps=[
+            {"type": "BoxCollider2D", "size": [12.8, 1.0], "isTrigger": True},
+            {"type": "Death"}])])
 
 
 def pattern_layout():
@@ -425,14 +455,16 @@ def starting_platform():
 def moon():
     return obj("Moon", [0, 17.108, 0], oid="moon", comps=[
         {"type": "Animator", "controller": "moon"},
-        {"type": "CircleCollider2D", "radius": 2.0, "isTrigger": True},
+        # Off until the grow clip opens it for the frog; the frog-fall clip closes it again.
+        {"type": "CircleCollider2D", "radius": 2.0, "isTrigger": True, "enabled": False},
         {"type": "Moon", "anim": "Moon", "startingObjAnim": "StartingPoint",
-         "moonPoint": "Main Camera/MoonPoint", "toggleUI": "Canvas/StageClear/ClearedTexts",
-         "clearedStageText": "Canvas/StageClear/ClearedTexts/ClearedStageText",
+         "moonPoint": "Main Camera/MoonPoint", "toggleUI": "Canvas/StageClear/ClearedView",
+         "clearedStageText": "Canvas/StageClear/ClearedView/ClearedTexts/ClearedStageText",
          "ringLight": "Moon/RingLight", "tutorial": "Canvas/InGame/Hint",
-         "texts": ["Canvas/StageClear/ClearedTexts/Title",
-                   "Canvas/StageClear/ClearedTexts/ClearedStageText"],
-         "continueButton": "Canvas/StageClear/ContinueButton"}], children=[
+         "additionalUI": "Canvas/InGame/HoldHint", "moonParticle": "Moon/Sparkles",
+         "texts": ["Canvas/StageClear/ClearedView/ClearedTexts/Title",
+                   "Canvas/StageClear/ClearedView/ClearedTexts/ClearedStageText"],
+         "continueButton": "Canvas/StageClear/ClearedView/ContinueButton"}], children=[
         obj("Glow", comps=[sprite("moon_glow", 0, [1, 1, 1, 0.85])]),
         obj("Disc", comps=[sprite("moon", 1)], children=[
             obj("Face", [0, -0.1, 0], comps=[sprite("moon_face_sleep", 2)])]),
@@ -444,7 +476,35 @@ def moon():
             obj("ShellTop", [0, 0.33, 0], active=False, comps=[sprite("egg_shell_top", 31)]),
             obj("ShellBottom", [0, -0.35, 0], active=False,
                 comps=[sprite("egg_shell_bottom", 31)]),
-            obj("Pop", active=False, comps=[sprite("ring", 32, [1, 1, 1, 0.8])])])])
+            obj("Pop", active=False, comps=[sprite("ring", 32, [1, 1, 1, 0.8])])]),
+        moon_sparkles()])
+
+
+def looping_particles(order, material, duration, lifetime, speed, size, color, most, rate,
+                      shape, fade=None):
+    """A particle system that plays for as long as its object is active; ranges are (min, max)."""
+    system = {
+        "type": "ParticleSystem", "sortingOrder": order, "materials": [material],
+        "main": {"duration": duration, "looping": True, "playOnAwake": True,
+                 "startLifetime": {"mode": 2, "constantMin": lifetime[0],
+                                   "constantMax": lifetime[1]},
+                 "startSpeed": {"mode": 2, "constantMin": speed[0], "constantMax": speed[1]},
+                 "startSize": {"mode": 2, "constantMin": size[0], "constantMax": size[1]},
+                 "startColor": {"mode": 0, "colorMin": color, "colorMax": color},
+                 "maxParticles": most},
+        "emission": {"rateOverTime": {"mode": 0, "constantMax": rate}},
+        "shape": shape}
+    if fade:
+        system["colorOverLifetime"] = {"enabled": True, "color": {"mode": 1, "gradientMax": {
+            "keys": [{"time": t, "color": [1, 1, 1, a]} for t, a in fade]}}}
+    return system
+
+
+def moon_sparkles():
+    """Glitter around the moon from the frog's fall until the next stage is ready."""
+    return obj("Sparkles", active=False, comps=[looping_particles(
+        3, "star", 2, (0.8, 1.4), (0.3, 0.9), (0.12, 0.3), [1.0, 0.95, 0.7, 0.9], 40, 14,
+        {"shapeType": 0, "radius": 2.2}, fade=[(0, 0), (0.3, 1), (1, 0)])])
 
 
 def goal_line():
@@ -468,9 +528,10 @@ def frog():
          "pointerHeadPos": "Frog/Pointer/Shaft/HeadPos", "anim": "Frog/Body",
          "frogRenderer": ["Frog/Body"], "skm": "Frog/Body", "moonGrowPoint": "Moon/GrowPoint",
          "SPECIAL_TRAIL_NAMES": SPECIAL_TRAILS}], children=[
+        # Hidden in the egg until the first throw of an attempt shows it.
         obj("Body", comps=[
             {"type": "SkeletonRenderer", "skeleton": "frog", "skin": "frog_00",
-             "sortingOrder": 20},
+             "sortingOrder": 20, "enabled": False},
             {"type": "Animator", "controller": "frog"}]),
         obj("Trail", active=False, comps=[
             {"type": "TrailRenderer", "time": 0.35, "widthMultiplier": 0.5,
@@ -491,8 +552,8 @@ SPECIAL_TRAILS = ["Trail_Royal", "Trail_Moon", "Trail_Rainbow", "Trail_Fairy", "
 def burst(name, color, count, speed, size, lifetime=0.6, gravity=0.0, order=25, material="spark",
           pooled=True):
     """A one-shot particle effect: a pooled one hands itself back to its pool when it stops,
-    any other switches itself off."""
-    return obj(name, active=False, comps=[{
+    any other switches itself off. Pool templates are stored active (their holder is not)."""
+    return obj(name, active=pooled, comps=[{
         "type": "ParticleSystem", "sortingOrder": order, "materials": [material],
         "main": {"duration": lifetime, "looping": False, "playOnAwake": True,
                  "stopAction": 1 if pooled else 2,
@@ -522,7 +583,7 @@ def effect_templates():
 def special_trail_templates():
     colors = [[0.95, 0.8, 0.3, 0.8], [0.85, 0.9, 1.0, 0.8], [1.0, 0.5, 0.6, 0.8],
               [0.7, 1.0, 0.8, 0.8], [0.6, 0.5, 1.0, 0.8], [1.0, 0.45, 0.2, 0.8]]
-    return [obj(name, active=False, comps=[
+    return [obj(name, comps=[
         {"type": "TrailRenderer", "time": 0.5, "widthMultiplier": 0.7,
          "materials": [name.lower()],
          "minVertexDistance": 0.05, "sortingOrder": 18,
@@ -537,7 +598,7 @@ FISH = [("Fish_Koi", "fish_a", 1.2, 2.0), ("Fish_Minnow", "fish_b", 2.0, 3.2),
 
 def fish_templates():
     # Behind the patterns and the bubbles, in front of the background plants.
-    return [obj(name, active=False, comps=[sprite(spr, -35, [1, 1, 1, 0.85]),
+    return [obj(name, comps=[sprite(spr, -35, [1, 1, 1, 0.85]),
                                            {"type": "Fish", "minSpeed": lo, "maxSpeed": hi}])
             for name, spr, lo, hi in FISH]
 
@@ -565,9 +626,9 @@ def managers():
     return obj("GameManager", comps=[
         # First: its hooks must be in place before the controller wakes.
         {"type": "GameHooks", "frog": "Frog", "cameraFollow": "Main Camera",
-         "background": "Main Camera/Background", "moon": "Moon", "startingPoint": "StartingPoint",
+         "background": "Main Camera", "moon": "Moon", "startingPoint": "StartingPoint",
          "stageProgress": "GameManager"},
-        {"type": "GameManager", **screens_manager_fields(), "blur": "Main Camera", "UIcamBlur": None,
+        {"type": "GameManager", **screens_manager_fields(), "blur": "Main Camera",
          "dieParticle": "GameManager/DieParticle", "bubble": "Bubbles",
          "playObj": "PlayObjects", "goalLine": "PlayObjects/GoalLine", "UIAnim": "Canvas",
          "soundEffects": clips, "pauseButton": "Canvas/InGame/PauseButton",
@@ -592,24 +653,19 @@ def managers():
         {"type": "PlatformEvents"}], children=[
         obj("Sound", children=sources + [
             obj("Separated", comps=[{"type": "AudioSource"}]),
-            obj("Music", comps=[{"type": "AudioSource", "loop": True}])]),
-        obj("Pool", children=templates),
+            obj("Music", comps=[{"type": "AudioSource", "clip": "BGM", "loop": True,
+                                 "playOnAwake": True, "volume": 0.55}])]),
+        # The templates are active, so a copy made on an empty pool shows at once; their holder
+        # is not, so the templates themselves never play.
+        obj("Pool", active=False, children=templates),
         burst("DieParticle", [1.0, 0.95, 0.6, 1.0], 24, 3.5, 0.3, 1.0, 0.3, 26, material="star",
               pooled=False)])
 
 
 def bubbles():
-    return obj("Bubbles", [0, -1, 0], comps=[{
-        "type": "ParticleSystem", "sortingOrder": -30, "materials": ["bubble"],
-        "main": {"duration": 5, "looping": True, "playOnAwake": True,
-                 "startLifetime": {"mode": 2, "constantMin": 6, "constantMax": 10},
-                 "startSpeed": {"mode": 2, "constantMin": 0.4, "constantMax": 1.0},
-                 "startSize": {"mode": 2, "constantMin": 0.08, "constantMax": 0.22},
-                 "startColor": {"mode": 0, "colorMin": [0.75, 0.85, 1, 0.35],
-                                "colorMax": [0.75, 0.85, 1, 0.35]},
-                 "maxParticles": 60},
-        "emission": {"rateOverTime": {"mode": 0, "constantMax": 4}},
-        "shape": {"shapeType": 2, "boxSize": [10, 0.1, 0]}}])
+    return obj("Bubbles", [0, -1, 0], comps=[looping_particles(
+        -30, "bubble", 5, (6, 10), (0.4, 1.0), (0.08, 0.22), [0.75, 0.85, 1, 0.35], 60, 4,
+        {"shapeType": 2, "boxSize": [10, 0.1, 0]})])
 
 
 def canvas():
@@ -624,8 +680,9 @@ def overlay():
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
          "sortingOrder": 10},
         {"type": "RectTransform"}], children=[
+        # The interface's own blur behind screen messages: on only while one is shown.
         obj("ScreenOverlay", comps=[stretch(), {"type": "ScreenBlur", "iterations": 3,
-                                                "blurSpread": 0.6}],
+                                                "blurSpread": 0.6, "enabled": False}],
             active=False, children=[obj("PurchaseMessage", comps=[stretch()], active=False)]),
         fader()])
 
@@ -638,7 +695,7 @@ def external_functions():
 
 def play_objects():
     """What exists only in play: hidden in the lobby."""
-    return obj("PlayObjects", children=[walls(), pattern_layout(), goal_line()])
+    return obj("PlayObjects", active=False, children=[walls(), pattern_layout(), goal_line()])
 
 
 def with_stage(manager):
@@ -651,7 +708,7 @@ def with_stage(manager):
         "patternLayout": ["PlayObjects/PatternLayout/" + slot["name"]
                           for slot in pattern_layout()["children"]],
         "levelEditor": "LevelEditor",
-        "bgScroll": "Main Camera/Background",
+        "bgScroll": "Main Camera",
         "gradientMasks": [background + "GradientMasks/GradientMaskTop",
                           background + "GradientMasks/GradientMaskBottom"],
         "clouds": [background + "Clouds/CloudBody", background + "Clouds/CloudBody/CloudEdge"],
@@ -754,7 +811,7 @@ BUTTON_ACTIONS = {
                                                  act("GameManager", "WatchRewardAdAndRevive")],
     "Canvas/GameOver/Continue/ContinueButton": [sound(), fade(READY_STATE)],
     "Canvas/GameOver/Continue/HomeButton": [sound(), fade(DEFAULT_STATE)],
-    "Canvas/StageClear/ContinueButton": [sound(), act("Moon", "StartInterstitialAd",
+    "Canvas/StageClear/ClearedView/ContinueButton": [sound(), act("Moon", "StartInterstitialAd",
                                                       target="Moon")],
     "Canvas/Skin/BackButton": [sound(True), act("GameManager", "CancelUI")],
     "Canvas/Shop/BackButton": [sound(True), act("GameManager", "CancelUI")],

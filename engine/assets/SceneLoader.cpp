@@ -86,11 +86,24 @@ public:
     JsonReader(BuildContext& context, std::string objectPath, std::string component)
         : context_(context), objectPath_(std::move(objectPath)), component_(std::move(component)) {}
 
-    // Reads one component's fields from its JSON object ("type" is skipped).
+    // Reads one component's fields from its JSON object ("type" is skipped). A behaviour may
+    // start switched off: "enabled": false (a trigger that an animation switches on, say).
     void ReadComponent(const Json& object, Component& target,
                        void (*fields)(Component&, FieldVisitor&)) {
         frames_.push_back({&object, 0, {}, ""});
         frames_.back().used.push_back("type");
+        if (object.contains("enabled")) {
+            auto* behaviour = dynamic_cast<Behaviour*>(&target);
+            if (!behaviour) {
+                Fail(std::string("field \"enabled\": ") + component_ +
+                     " is not a behaviour and cannot be switched off");
+                frames_.pop_back();
+                return;
+            }
+            bool enabled = true;
+            Value("enabled", enabled, false);
+            behaviour->SetEnabled(enabled);
+        }
         fields(target, *this);
         CheckUnused();
         frames_.pop_back();

@@ -275,6 +275,9 @@ void GameManager::EnterDefault() {
     InitializeSettings();
     SetInGameObjs(false);
     ShowUI(UIState::MAINMENU);
+    // The climb left the layers sunk (or, with the view away, rising in): the lobby shows them
+    // at rest, as it did at start, before scrolling goes off.
+    if (!IsLevelEditMode()) hooks_->InitializeBackground(false);
     hooks_->ToggleBackground(false, ScrollObject::NONE);
     hooks_->ResetParentOfMoon();
     PlayMoonAnimation(MoonAnimation::MOON_LOBBY_IDLE);

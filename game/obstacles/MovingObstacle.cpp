@@ -27,22 +27,28 @@ void MovingObstacle::Start() {
         engine::LogError("MovingObstacle %s: no SpriteRenderer to measure; its centre sweeps",
                          gameObject->Path().c_str());
     }
-    StartRoutine(Sweep());
+    lowerLimit_ = objectWidth - screenBounds.x;
+    upperLimit_ = screenBounds.x - objectWidth;
+    measured_ = true;
+    sweep_ = StartRoutine(Sweep());
+}
+
+void MovingObstacle::OnEnable() {
+    // Deactivation ended the sweep (switching the component off does not); the first start is
+    // Start's, once the view is measured.
+    if (measured_ && !sweep_.IsRunning()) sweep_ = StartRoutine(Sweep());
 }
 
 engine::Routine MovingObstacle::Sweep() {
-    const float lowerLimit = objectWidth - screenBounds.x;
-    const float upperLimit = screenBounds.x - objectWidth;
-    float speed = START_SPEED;
     while (true) {
         // The piece moves along its own x axis; turn it by where that axis points in the world,
         // not by flipping the sign: a shorter frame after the one that crossed the limit
         // (slow motion) would otherwise flip it back out and leave it stuck beyond the edge.
-        const float worldStep = speed * (transform->Rotation() * glm::vec3(1.0f, 0.0f, 0.0f)).x;
+        const float worldStep = speed_ * (transform->Rotation() * glm::vec3(1.0f, 0.0f, 0.0f)).x;
         const float x = transform->Position().x;
-        if ((x < lowerLimit && worldStep < 0.0f) || (x > upperLimit && worldStep > 0.0f))
-            speed = -speed;
-        transform->Translate({speed * engine::Time::deltaTime, 0.0f, 0.0f}, engine::Space::Self);
+        if ((x < lowerLimit_ && worldStep < 0.0f) || (x > upperLimit_ && worldStep > 0.0f))
+            speed_ = -speed_;
+        transform->Translate({speed_ * engine::Time::deltaTime, 0.0f, 0.0f}, engine::Space::Self);
         co_await engine::NextFrame{};
     }
 }

@@ -56,8 +56,8 @@ constexpr float FULL_POWER_STRETCH = 1.02f;
 constexpr const char* PLAY_BUTTON = "PlayButton";
 constexpr const char* BACK_BUTTON = "BackButton";
 constexpr const char* RESUME_BUTTON = "Panel/ResumeButton";
-constexpr const char* CLEAR_CONTINUE_BUTTON = "ContinueButton";
-constexpr const char* CLEAR_TITLE = "ClearedTexts/Title";
+constexpr const char* CLEAR_CONTINUE_BUTTON = "ClearedView/ContinueButton";
+constexpr const char* CLEAR_TITLE = "ClearedView/ClearedTexts/Title";
 // Frames of deciding in the stage-clear state after which continue is tapped even without
 // having seen its texts fade in.
 constexpr int CLEAR_FALLBACK_FRAMES = 900;

@@ -274,6 +274,8 @@ void Frog::LateUpdate() {
     if (engine::Transform* shaft = pointerBody.Get()) shaft->SetLocalScale(modifiedPointerScale);
     if (engine::Transform* head = pointerHead.Get()) {
         if (engine::Transform* tip = pointerHeadPos.Get()) head->SetPosition(tip->Position());
+        // A pointer of no length points nowhere: no arrowhead resting on the frog (or the egg).
+        head->gameObject->SetActive(perc > 0.0f);
     }
     p->transform->SetRotation(FromToRotationXY(VECTOR3_UP, force));
     p->transform->SetPosition(transform->Position());

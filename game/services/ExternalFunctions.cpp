@@ -252,7 +252,13 @@ engine::Routine ExternalFunctions::LoadAndPlay(engine::AdKind kind) {
 }
 
 engine::Routine ExternalFunctions::GiveUpWatch() {
-    co_await engine::RealSeconds{AD_GIVE_UP_SECONDS};
+    // Only the wait for an advertisement to come on screen counts: one that is showing is the
+    // player's to watch or close, however long it takes, and reports its own end.
+    float waited = 0.0f;
+    while (waited < AD_GIVE_UP_SECONDS) {
+        co_await engine::NextFrame{};
+        if (!engine::Services::Ads().IsShowing()) waited += engine::Time::unscaledDeltaTime;
+    }
     if (!IsStartAdvertise) co_return;
     DebugLog(std::string("Advertisement given up (") + KindName(pendingKind_) + "): no end came");
     EndRequest(pendingKind_, RewardAdResult::Cancel);

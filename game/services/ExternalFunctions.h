@@ -9,9 +9,10 @@
 // Interstitials are shown at an interval: InterstitialWaitCount requests are passed over before
 // one is shown. While an advertisement of either kind is loading or on screen (IsStartAdvertise)
 // every further request is ignored. A request that cannot end (nothing loads, the show fails, or
-// no end arrives within AD_GIVE_UP_SECONDS of real time) clears the busy state, and a rewarded
-// handler then hears Cancel, so a caller waiting on CheckEndOfAd or a handler never waits for
-// ever. Loading is polled each fixed step, or each frame of real time while the time scale is 0.
+// nothing comes on screen within AD_GIVE_UP_SECONDS of real time; the time on screen does not
+// count) clears the busy state, and a rewarded handler then hears Cancel, so a caller waiting on
+// CheckEndOfAd or a handler never waits for ever. Loading is polled each fixed step, or each frame
+// of real time while the time scale is 0.
 
 #include <functional>
 #include <string>
@@ -31,7 +32,7 @@ namespace Velkra {
 
 class ExternalFunctions final : public engine::Behaviour {
 public:
-    // Real seconds after which an advertisement that has not ended is given up.
+    // Real seconds of waiting for an advertisement to come on screen before it is given up.
     static constexpr float AD_GIVE_UP_SECONDS = 60.0f;
 
     // The instance of the run: the stored one, or else the first ExternalFunctions among the
@@ -104,7 +105,7 @@ private:
     engine::Routine InterstitialAdLoadAndPlay();
     engine::Routine RewardAdLoadAndPlay();
     engine::Routine LoadAndPlay(engine::AdKind kind);  // the two above
-    // Ends the busy state of a request that ran AD_GIVE_UP_SECONDS without ending.
+    // Ends the busy state of a request that waited AD_GIVE_UP_SECONDS for its show.
     engine::Routine GiveUpWatch();
 
     void BeginRequest();

@@ -380,10 +380,19 @@ def _ripple(start, length):
             curve("Ripple", "color.a", keys((0, 0.8), (start, 0.8), (start + length, 0)))]
 
 
+def _pad_alpha(curve_or_value):
+    """The pad and its flower fade together: a flower left opaque floats alone on the water."""
+    if isinstance(curve_or_value, (int, float)):
+        return [const("Pad", "color.a", curve_or_value),
+                const("Pad/Flower", "color.a", curve_or_value)]
+    return [curve("Pad", "color.a", curve_or_value),
+            curve("Pad/Flower", "color.a", curve_or_value)]
+
+
 def platform_clips():
     c = {}
     c["platform_idle"] = clip("platform_idle", 3.0, True, [
-        *_scale("Pad", [(0, 1)]), const("Pad", "color.a", 1),
+        *_scale("Pad", [(0, 1)]), *_pad_alpha(1),
         curve("Pad", "position.y", keys((0, 0), (1.5, 0.03), (3.0, 0), mode="smooth")),
         curve("Pad", "euler.z", keys((0, 0), (0.75, 0.8), (2.25, -0.8), (3.0, 0),
                                      mode="smooth")),
@@ -391,20 +400,20 @@ def platform_clips():
     ])
     c["platform_scaledown"] = clip("platform_scaledown", 0.5, False, [
         *_scale("Pad", [(0, 1.3), (0.3, 0.94), (0.5, 1)]),
-        curve("Pad", "color.a", keys((0, 0), (0.2, 1))), const("Pad", "position.y", 0),
+        *_pad_alpha(keys((0, 0), (0.2, 1))), const("Pad", "position.y", 0),
         *_ripple(0.15, 0.35),
     ])
     c["platform_scaleup"] = clip("platform_scaleup", 0.5, False, [
-        *_scale("Pad", [(0, 1), (0.5, 1.35)]), curve("Pad", "color.a", keys((0, 1), (0.5, 0))),
+        *_scale("Pad", [(0, 1), (0.5, 1.35)]), *_pad_alpha(keys((0, 1), (0.5, 0))),
         const("Ripple", "active", 0),
     ])
     c["platform_hidden"] = clip("platform_hidden", 1.0, True, [
-        *_scale("Pad", [(0, 1.35)]), const("Pad", "color.a", 0), const("Ripple", "active", 0),
+        *_scale("Pad", [(0, 1.35)]), *_pad_alpha(0), const("Ripple", "active", 0),
     ])
     # After a clear the pad waits for the background to rise in, then settles into place.
     c["platform_transitionfromuptodown"] = clip("platform_transitionfromuptodown", 1.2, False, [
         *_scale("Pad", [(0, 1.35), (0.6, 1.35), (0.95, 0.94), (1.2, 1)]),
-        curve("Pad", "color.a", keys((0, 0), (0.6, 0), (0.85, 1))),
+        *_pad_alpha(keys((0, 0), (0.6, 0), (0.85, 1))),
         const("Pad", "position.y", 0), *_ripple(0.8, 0.4),
     ])
     return c
@@ -509,6 +518,25 @@ def goal_line_controller():
                       [{"name": "idle", "clip": "goal_line_idle"},
                        {"name": "goal", "clip": "goal_line_goal"}],
                       [any_to("goal", "goal"), exit_to("goal", "idle")])
+
+
+# ---- the main menu ----
+# The interface's animator sits on the canvas; "main_on" pops the play button in.
+def main_menu_clips():
+    button = "MainMenu/PlayButton"
+    return {
+        "main_menu_hidden": clip("main_menu_hidden", 1.0, True,
+                                 _scale(button, [(0, 1.0), (1.0, 1.0)])),
+        "main_menu_on": clip("main_menu_on", 0.5, False,
+                             _scale(button, [(0, 0.6), (0.3, 1.08), (0.5, 1.0)])),
+    }
+
+
+def main_menu_controller():
+    return controller("main_menu", "hidden", trigger_parameters(["main_on"]),
+                      [{"name": "hidden", "clip": "main_menu_hidden"},
+                       {"name": "main_on", "clip": "main_menu_on"}],
+                      [any_to("main_on", "main_on")])
 
 
 def skin_lock_clips():

@@ -29,6 +29,9 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 ART = os.path.join(ROOT, "content", "art")
 
 # Sprites whose pivot is the design origin rather than the image centre.
+# Interface sprites that are nine-sliced, with the border (pixels) each edge keeps.
+SLICED = {"hud_plate": effects_ui.HUD_PLATE_BORDER}
+
 ORIGIN_PIVOT = {"pointer_shaft", "pointer_head", "creeper_a", "creeper_b", "cloud_body",
                 "cloud_edge"}
 
@@ -106,6 +109,7 @@ def world_images(frog_parts):
         "flame": effects_ui.flame(), "glow_dot": effects_ui.glow_dot(),
         "heart": effects_ui.heart(),
         "skin_card_frame": effects_ui.skin_card_frame(),
+        "hud_plate": effects_ui.hud_plate(),
         "skin_card_glow": effects_ui.skin_card_glow(),
         "skin_lock_body": effects_ui.skin_lock_body(),
         "skin_lock_shackle": effects_ui.skin_lock_shackle(),
@@ -162,9 +166,14 @@ def main():
         pivot = [round((0 - x0) / img.width, 4), round((y1 - 0) / img.height, 4)]
         changed += write(os.path.join(svg_dir, name + ".json"), dump({"pivot": pivot}))
         sidecars.append(name)
+    # Interface sprites stretched by nine-slicing keep their edges.
+    for name, border in SLICED.items():
+        changed += write(os.path.join(svg_dir, name + ".json"), dump({"border": [border] * 4}))
+        sidecars.append(name)
+    sidecars.sort()
     stale = [f for f in os.listdir(svg_dir)
              if f.endswith(".svg") and f[:-4] not in images or
-             f.endswith(".json") and f[:-5] not in ORIGIN_PIVOT]
+             f.endswith(".json") and f[:-5] not in ORIGIN_PIVOT and f[:-5] not in SLICED]
     for f in stale:
         os.remove(os.path.join(svg_dir, f))
 
@@ -175,7 +184,8 @@ def main():
     clip_sets = [animdata.frog_clips(), animdata.moon_clips(), animdata.platform_clips(),
                  animdata.coin_clips(), animdata.jumping_block_clips(),
                  animdata.creeper_clips(), animdata.goal_line_clips(),
-                 animdata.skin_lock_clips(), animdata.plant_clips()]
+                 animdata.skin_lock_clips(), animdata.plant_clips(),
+                 animdata.main_menu_clips()]
     for clips in clip_sets:
         for name, data in clips.items():
             anim[name + ".anim"] = data
@@ -183,7 +193,7 @@ def main():
                  animdata.platform_controller, animdata.coin_controller,
                  animdata.jumping_block_controller, animdata.creeper_controller,
                  animdata.goal_line_controller, animdata.skin_lock_controller,
-                 animdata.plant_controller):
+                 animdata.plant_controller, animdata.main_menu_controller):
         data = make()
         anim[data["name"] + ".controller"] = data
     anim_dir = os.path.join(ART, "anim")

@@ -122,6 +122,18 @@ def trail(kind):
 
 
 # ---- skin card ----
+# The HUD's backing plate: a rounded pill, stretched by nine-slicing (HUD_PLATE_BORDER pixels
+# at each edge keep their size), so the stage label reads over the bright moon.
+HUD_PLATE_BORDER = 40
+
+
+def hud_plate():
+    w, h = 120, 100
+    img = Image(0, 0, w, h)
+    img.add(rect(0, 0, w, h, rx=HUD_PLATE_BORDER, fill="#ffffff"))
+    return img
+
+
 def skin_card_frame():
     w, h = 300, 380
     img = Image(0, 0, w, h)

@@ -310,8 +310,8 @@ TEST_F(GameManagerTest, StateTableWholeRoundOfOneStage) {
     // Home.
     gm->SetStateByIdx(0);
     EXPECT_EQ(Calls(), RESET_CALLS +
-                           " ShowUI(0) ToggleBackground(0,3) ResetParentOfMoon "
-                           "PlayMoonAnim(0)");
+                           " ShowUI(0) InitializeBackground(0) ToggleBackground(0,3) "
+                           "ResetParentOfMoon PlayMoonAnim(0)");
     EXPECT_EQ(Of(*gm), (Snapshot{.stage = 2}));
     EXPECT_FALSE(playObj->ActiveSelf());
     Frames(2);

@@ -173,8 +173,26 @@ TEST_F(Facade, RewardedOutcomeReachesTheHandler) {
     }
 }
 
-TEST_F(Facade, RewardedThatNeverEndsIsCancelledAfterAMinuteOfRealTime) {
-    UseAds(engine::ScriptedAdOutcome::NEVER);
+// A store that takes the request and never has anything to show, and never says so.
+class StuckAds final : public engine::AdProvider {
+public:
+    void LoadInterstitial() override {}
+    bool IsInterstitialReady() const override { return false; }
+    void ShowInterstitial() override {}
+    void LoadRewarded() override {}
+    bool IsRewardedReady() const override { return false; }
+    void ShowRewarded() override {}
+    bool IsShowing() const override { return false; }
+    void ShowBanner(engine::BannerSize, engine::BannerPosition) override {}
+    void HideBanner() override {}
+    void DestroyBanner() override {}
+    bool IsBannerVisible() const override { return false; }
+};
+
+TEST_F(Facade, RewardedThatNeverComesOnScreenIsCancelledAfterAMinuteOfRealTime) {
+    engine::Services::SetAds(std::make_unique<StuckAds>());
+    facade->SetEnabled(false);
+    facade->SetEnabled(true);
     Video();
     engine::Time::timeScale = 0.05f;  // slow motion does not stretch the wait
     Seconds(ExternalFunctions::AD_GIVE_UP_SECONDS - 1.0f);
@@ -185,15 +203,34 @@ TEST_F(Facade, RewardedThatNeverEndsIsCancelledAfterAMinuteOfRealTime) {
     Seconds(1.5f);
     EXPECT_EQ(Results(), "Cancel");
     EXPECT_TRUE(facade->CheckEndOfAd());
-    EXPECT_EQ(ads->rewardedShows, 1);
 }
 
-TEST_F(Facade, InterstitialThatNeverEndsReleasesTheWaitingCaller) {
-    UseAds(engine::ScriptedAdOutcome::NEVER);
+TEST_F(Facade, InterstitialThatNeverComesOnScreenReleasesTheWaitingCaller) {
+    engine::Services::SetAds(std::make_unique<StuckAds>());
     facade->InterstitialWaitCount = 0;
     facade->ShowInterstitial();
     Seconds(ExternalFunctions::AD_GIVE_UP_SECONDS + 0.5f);
     EXPECT_TRUE(facade->CheckEndOfAd());
+}
+
+// The time on screen is the player's: a long video watched to the end and closed late still
+// rewards, and one that stays up is waited for.
+TEST_F(Facade, AdvertisementOnScreenIsWaitedForHoweverLong) {
+    ads->endDelaySeconds = ExternalFunctions::AD_GIVE_UP_SECONDS + 30.0f;
+    Video();
+    Seconds(ExternalFunctions::AD_GIVE_UP_SECONDS + 29.0f);
+    EXPECT_EQ(Results(), "");
+    EXPECT_FALSE(facade->CheckEndOfAd());
+    Seconds(2.0f);
+    EXPECT_EQ(Results(), "Complete");
+
+    UseAds(engine::ScriptedAdOutcome::NEVER);
+    results.clear();
+    Video();
+    Seconds(3 * ExternalFunctions::AD_GIVE_UP_SECONDS);
+    EXPECT_EQ(Results(), "");
+    EXPECT_FALSE(facade->CheckEndOfAd()) << "still on screen";
+    EXPECT_EQ(ads->rewardedShows, 1);
 }
 
 TEST_F(Facade, RequestWhileTimeStandsStillStillShows) {
