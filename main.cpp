@@ -45,6 +45,7 @@ void SetUpGame(engine::App& app) {
     }
     if (app.Options().autoplay) {
         AutoPlayer::Settings settings;
+        if (app.Options().autoplayEarlyContinue) settings.earlyContinueTaps = 3;
         if (app.Options().seed) {
             settings.seed = *app.Options().seed;
         } else {

@@ -10,6 +10,7 @@
 #include "engine/app/EngineModules.h"
 #include "engine/app/StateLog.h"
 #include "engine/app/TestScene.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -20,9 +21,24 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
+
+// A script's tap lands on the centre of the interface element at an object path, wherever the
+// layout has put it this frame; nothing for a path that names no interface element.
+std::optional<glm::vec2> FindInterfaceElement(const std::string& path, int screenHeight) {
+    if (!Runtime::HasCurrent()) return std::nullopt;
+    GameObject* object = Runtime::Current().Find(path);
+    const auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return std::nullopt;
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    // Interface corners count from the bottom-left, script positions from the top-left.
+    return glm::vec2(centre.x, static_cast<float>(screenHeight) - centre.y);
+}
 
 // While the app is in the background it checks for events this often (milliseconds).
 constexpr Uint32 BACKGROUND_WAIT_MS = 100;
@@ -312,6 +328,9 @@ void App::Loop() {
     std::vector<InputEvent> events;
     events.reserve(64);
     Uint64 lastFrame = 0;
+    const ScriptedInput::TapFinder findTap = [this](const std::string& path) {
+        return FindInterfaceElement(path, screenHeight_);
+    };
 
     while (!quitRequested_ && (limit == 0 || framesRun_ < limit)) {
         events.clear();
@@ -323,7 +342,14 @@ void App::Loop() {
             lastFrame = 0;  // the time away is no frame time
             continue;
         }
-        if (script_) script_->EventsForFrame(framesRun_ + 1, events);
+        if (script_) {
+            std::string problem;
+            if (!script_->EventsForFrame(framesRun_ + 1, events, findTap, &problem)) {
+                LogError("%s", problem.c_str());
+                exitCode_ = EXIT_CANNOT_RUN;
+                break;
+            }
+        }
         if (inputSource_) inputSource_(framesRun_ + 1, events);
         if (recording_) Record(framesRun_ + 1, events);
         // A full-screen advertisement takes the touches meant for what lies under it.

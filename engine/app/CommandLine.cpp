@@ -101,7 +101,8 @@ const std::vector<Option>& Options() {
          }},
         {"--script", "FILE",
          "read input from FILE, one event a line: F down X Y, F move X Y, F up, F fingers N, F "
-         "key NAME (F = frame from 1, X Y = pixels from the top left, # comments)",
+         "key NAME, F tap PATH (F = frame from 1, X Y = pixels from the top left, PATH = the "
+         "object path of an interface element, # comments)",
          [](CommandLine& o, std::string_view v) { return SetText(o.script, v, "a file name"); }},
         {"--record-script", "FILE",
          "write every input event of the run to FILE in the --script format, so the run can "
@@ -141,6 +142,13 @@ const std::vector<Option>& Options() {
          "it plays the same way every time)",
          [](CommandLine& o, std::string_view) {
              o.autoplay = true;
+             return std::string();
+         }},
+        {"--autoplay-early-continue", nullptr,
+         "with --autoplay, tap where Continue is three times at random moments of every "
+         "stage's ending, before it can be pressed, as an impatient player does",
+         [](CommandLine& o, std::string_view) {
+             o.autoplayEarlyContinue = true;
              return std::string();
          }},
         {"--ads", "OUTCOME",

@@ -3,7 +3,8 @@
 //
 //   lilyvault [--headless] [--frames N] [--fps F] [--screen WxH] [--script FILE]
 //             [--screenshot FILE] [--data-dir DIR] [--assets DIR] [--seed N] [--state-log]
-//             [--autoplay] [--ads OUTCOME] [--pattern POOL/NAME] [--design] [--test-scene]
+//             [--autoplay] [--autoplay-early-continue] [--ads OUTCOME] [--pattern POOL/NAME]
+//             [--design] [--test-scene]
 //             [--help]
 //
 // Values follow their option as the next argument or after '=' (--frames=120); a value that
@@ -42,6 +43,7 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     bool stateLog = false;
     bool autoplay = false;
+    bool autoplayEarlyContinue = false;  // the autoplay taps Continue during every ending
     // A scripted advertisement outcome (ScriptedAdOutcomeFromName); empty = the house ones.
     std::string ads;
     // A pattern trial: "POOL/NAME", one shipped pattern built alone as the stage; empty = none.

@@ -68,8 +68,9 @@ std::optional<float> Coordinate(std::string_view token) {
 
 struct Pending {
     int frame;
-    int rank;  // 0 for the releases of keys, so they come before the frame's own lines
+    int rank;  // 0 for the releases of keys and taps, so they come before the frame's own lines
     InputEvent event;
+    std::string tapPath;  // a tap's press: found on its frame
 };
 
 // Parses one line's tokens (not empty) into out; returns what is wrong, or an empty string.
@@ -80,9 +81,20 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, std::vector<P
     // One below the largest int, so a key's release still has a frame.
     if (*frameNumber >= INT_MAX) return "frame number " + Quoted(tokens[0]) + " is too large";
     const int frame = static_cast<int>(*frameNumber);
-    if (tokens.size() < 2) return "an event (down, move, up, fingers or key) must follow the frame";
+    if (tokens.size() < 2)
+        return "an event (down, move, up, fingers, key or tap) must follow the frame";
 
     const std::string_view verb = tokens[1];
+    if (verb == "tap") {
+        if (tokens.size() < 3) return "'tap' needs the object path of an interface element";
+        // An object path may hold blanks ("Main Camera"): the rest of the line is the path.
+        std::string path(tokens[2]);
+        for (size_t i = 3; i < tokens.size(); ++i)
+            path.append(" ").append(tokens[i]);
+        out.push_back({frame, 1, InputEvent::PointerDown(0.0f, 0.0f), std::move(path)});
+        out.push_back({frame + 1, 0, InputEvent::PointerUp(), {}});
+        return {};
+    }
     size_t arguments = 0;
     if (verb == "down" || verb == "move") {
         arguments = 2;
@@ -91,7 +103,7 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, std::vector<P
     } else if (verb == "fingers" || verb == "key") {
         arguments = 1;
     } else {
-        return "unknown event " + Quoted(verb) + " (expected down, move, up, fingers or key)";
+        return "unknown event " + Quoted(verb) + " (expected down, move, up, fingers, key or tap)";
     }
     const size_t given = tokens.size() - 2;
     if (given < arguments) {
@@ -108,21 +120,23 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, std::vector<P
         const std::optional<float> y = Coordinate(tokens[3]);
         if (!y) return "Y " + Quoted(tokens[3]) + " is not a number";
         out.push_back(
-            {frame, 1,
-             verb == "down" ? InputEvent::PointerDown(*x, *y) : InputEvent::PointerMove(*x, *y)});
+            {frame,
+             1,
+             verb == "down" ? InputEvent::PointerDown(*x, *y) : InputEvent::PointerMove(*x, *y),
+             {}});
     } else if (verb == "up") {
-        out.push_back({frame, 1, InputEvent::PointerUp()});
+        out.push_back({frame, 1, InputEvent::PointerUp(), {}});
     } else if (verb == "fingers") {
         const std::optional<long long> count = WholeNumber(tokens[2]);
         if (!count || *count < 0 || *count > INT_MAX) {
             return "finger count " + Quoted(tokens[2]) + " is not a whole number 0 or more";
         }
-        out.push_back({frame, 1, InputEvent::Fingers(static_cast<int>(*count))});
+        out.push_back({frame, 1, InputEvent::Fingers(static_cast<int>(*count)), {}});
     } else {
         const std::optional<Key> key = KeyFromName(tokens[2]);
         if (!key) return "unknown key " + Quoted(tokens[2]);
-        out.push_back({frame, 1, InputEvent::KeyDown(*key)});
-        out.push_back({frame + 1, 0, InputEvent::KeyUp(*key)});
+        out.push_back({frame, 1, InputEvent::KeyDown(*key), {}});
+        out.push_back({frame + 1, 0, InputEvent::KeyUp(*key), {}});
     }
     return {};
 }
@@ -132,6 +146,7 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, std::vector<P
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string fileName,
                                                   std::string* error) {
     std::vector<Pending> pending;
+    std::vector<int> lines;  // the script line of each pending event
     int lineNumber = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -140,7 +155,10 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         ++lineNumber;
         const std::vector<std::string_view> tokens = Tokens(text.substr(start, end - start));
         if (!tokens.empty()) {
+            const std::size_t before = pending.size();
             const std::string problem = ParseLine(tokens, pending);
+            for (std::size_t i = before; i < pending.size(); ++i)
+                lines.push_back(lineNumber);
             if (!problem.empty()) {
                 if (error) *error = fileName + ":" + std::to_string(lineNumber) + ": " + problem;
                 return std::nullopt;
@@ -149,14 +167,20 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         start = end + 1;
     }
 
-    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
-        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
+    std::vector<std::size_t> order(pending.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&pending](std::size_t a, std::size_t b) {
+        const Pending& pa = pending[a];
+        const Pending& pb = pending[b];
+        return pa.frame != pb.frame ? pa.frame < pb.frame : pa.rank < pb.rank;
     });
     ScriptedInput script;
     script.fileName = std::move(fileName);
     script.events.reserve(pending.size());
-    for (const Pending& p : pending)
-        script.events.push_back({p.frame, p.event});
+    for (std::size_t i : order)
+        script.events.push_back(
+            {pending[i].frame, pending[i].event, std::move(pending[i].tapPath), lines[i]});
     return script;
 }
 
@@ -179,12 +203,29 @@ std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::string& path, st
     return Parse(text, path, error);
 }
 
-void ScriptedInput::EventsForFrame(int frame, std::vector<InputEvent>& out) const {
+bool ScriptedInput::EventsForFrame(int frame, std::vector<InputEvent>& out,
+                                   const TapFinder& findTap, std::string* error) const {
     const auto first = std::lower_bound(events.begin(), events.end(), frame,
                                         [](const Timed& t, int f) { return t.frame < f; });
     for (auto it = first; it != events.end() && it->frame == frame; ++it) {
-        out.push_back(it->event);
+        if (it->tapPath.empty()) {
+            out.push_back(it->event);
+            continue;
+        }
+        const std::optional<glm::vec2> at = findTap ? findTap(it->tapPath) : std::nullopt;
+        if (!at) {
+            if (error)
+                *error = fileName + ":" + std::to_string(it->line) + ": no interface element at '" +
+                         it->tapPath + "' on frame " + std::to_string(frame);
+            return false;
+        }
+        out.push_back(InputEvent::PointerDown(at->x, at->y));
     }
+    return true;
+}
+
+void ScriptedInput::EventsForFrame(int frame, std::vector<InputEvent>& out) const {
+    EventsForFrame(frame, out, {}, nullptr);
 }
 
 int ScriptedInput::LastFrame() const {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <glm/vec3.hpp>
 
 #include "engine/app/StateLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
@@ -61,6 +63,8 @@ constexpr const char* CLEAR_TITLE = "ClearedView/ClearedTexts/Title";
 // Frames of deciding in the stage-clear state after which continue is tapped even without
 // having seen its texts fade in.
 constexpr int CLEAR_FALLBACK_FRAMES = 900;
+// An impatient player's taps fall within this many frames of the goal: the whole ending.
+constexpr int EARLY_CONTINUE_WINDOW_FRAMES = 360;
 
 // Top-left pixels (as input events are given) and bottom-left ones (as cameras and the
 // interface work) differ by a flip of y.
@@ -103,6 +107,7 @@ void AutoPlayer::EventsForFrame(int frame, std::vector<engine::InputEvent>& even
         gesture_ = Gesture::None;
         return;
     }
+    WatchForSoftLock(*gm);
     if (engine::Services::Ads().IsShowing()) {
         // A full-screen advertisement is up: it takes the touches, so nothing is aimed under it.
         if (gesture_ == Gesture::Aim) events.push_back(engine::InputEvent::PointerUp());
@@ -115,6 +120,7 @@ void AutoPlayer::EventsForFrame(int frame, std::vector<engine::InputEvent>& even
         return;
     }
     ++sinceThrow_;
+    if (EarlyContinueTap(*gm, events)) return;
     if (gm->_playerState != seenState_) {
         seenState_ = gm->_playerState;
         lastTapped_.Reset();
@@ -127,6 +133,43 @@ void AutoPlayer::EventsForFrame(int frame, std::vector<engine::InputEvent>& even
         return;
     }
     Decide(*gm, events);
+}
+
+void AutoPlayer::WatchForSoftLock(const GameManager& gm) {
+    if (gm._playerState != watchedState_) {
+        watchedState_ = gm._playerState;
+        inStateSeconds_ = 0.0f;
+        // A new stage clear brings a new ending to be impatient in.
+        earlyTapFrames_.clear();
+        if (watchedState_ == PlayerState::STAGECLEAR) {
+            for (int i = 0; i < settings_.earlyContinueTaps; ++i)
+                earlyTapFrames_.push_back(frame_ + Uniform(1, EARLY_CONTINUE_WINDOW_FRAMES));
+            std::sort(earlyTapFrames_.begin(), earlyTapFrames_.end(), std::greater<>());
+        }
+        return;
+    }
+    const bool wasStuck = inStateSeconds_ > STUCK_SECONDS;
+    inStateSeconds_ += engine::Time::unscaledDeltaTime;
+    if (!wasStuck && inStateSeconds_ > STUCK_SECONDS)
+        engine::StateLog::Emit("stuck", PlayerStateName(watchedState_));
+}
+
+bool AutoPlayer::EarlyContinueTap(GameManager& gm, std::vector<engine::InputEvent>& events) {
+    if (earlyTapFrames_.empty() || earlyTapFrames_.back() > frame_) return false;
+    while (!earlyTapFrames_.empty() && earlyTapFrames_.back() <= frame_)
+        earlyTapFrames_.pop_back();
+    // Where the button is, shown or not: the player taps the spot it will take.
+    const engine::Button* button = ScreenButton(gm, UIState::STAGECLEAR, CLEAR_CONTINUE_BUTTON);
+    const auto* rect = button ? button->gameObject->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return false;
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    const float height = static_cast<float>(engine::Camera::ScreenSize().y);
+    events.push_back(engine::InputEvent::PointerDown(centre.x, height - centre.y));
+    gesture_ = Gesture::Tap;
+    ++tapCount_;
+    return true;
 }
 
 void AutoPlayer::Decide(GameManager& gm, std::vector<engine::InputEvent>& events) {

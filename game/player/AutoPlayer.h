@@ -9,15 +9,17 @@
 //                throws, drags over a few frames (slow motion holds the world nearly still)
 //                and lets go; in the air it throws again near the top of each arc, or at once
 //                when its present path runs into a deadly area
-//   stage clear  taps continue once the cleared-stage texts have faded in
+//   stage clear  taps continue once the cleared-stage texts have faded in (and, when told to,
+//                taps where continue is a few times before that, as an impatient player does)
 //   game over    taps retry (or revive, when told to)
 //   pause        taps resume; another screen in the lobby: taps its back button
 //   advertisement  waits; closes an interstitial once it may (a rewarded one ends by itself)
 //
 // Buttons are tapped only when a press at their centre would reach them: interactable, shown,
-// and the topmost thing there. Every choice that is not forced comes from the player's own
-// generator, seeded at construction, so a run repeats exactly for the same seed and never
-// moves the game's shared random draws.
+// and the topmost thing there. A game that stays in one play state for STUCK_SECONDS of real
+// time is stuck whatever the player does: the state log says "stuck STATE" once. Every choice that
+// is not forced comes from the player's own generator, seeded at construction, so a run repeats
+// exactly for the same seed and never moves the game's shared random draws.
 
 #include <cstdint>
 #include <memory>
@@ -47,7 +49,12 @@ public:
         std::uint64_t seed = 0;
         // Tap revive on the game-over screen when it is offered (watching an advertisement).
         bool revive = false;
+        // Taps where continue is, at random moments of every stage's ending.
+        int earlyContinueTaps = 0;
     };
+
+    // Real seconds in one play state after which the game is reported stuck.
+    static constexpr float STUCK_SECONDS = 60.0f;
 
     // One throw as the player made it.
     struct ThrowRecord {
@@ -92,6 +99,9 @@ private:
     bool ReadBody(Frog& frog, ThrowBody& body) const;
     glm::vec2 PickAnchor(Frog& frog);
     int Uniform(int low, int high);  // low..high, both included
+    void WatchForSoftLock(const GameManager& gm);
+    // Plans the ending's early taps on entering a stage clear; true when one is due now.
+    bool EarlyContinueTap(GameManager& gm, std::vector<engine::InputEvent>& events);
 
     Settings settings_;
     std::mt19937_64 rng_;
@@ -115,6 +125,10 @@ private:
     glm::vec2 press_{0.0f};
     glm::vec2 dragEnd_{0.0f};
     ThrowRecord pending_;
+
+    PlayerState watchedState_ = PlayerState::NONE;
+    float inStateSeconds_ = 0.0f;
+    std::vector<int> earlyTapFrames_;  // frames of the present ending's early taps, latest first
 
     int throwCount_ = 0;
     int tapCount_ = 0;

@@ -8,15 +8,22 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/app/EngineModules.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/OffscreenBackend.h"
 #include "engine/services/Services.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameManager.h"
+#include "game/stage/PatternTrial.h"
 
 namespace gametest {
 
@@ -38,6 +45,7 @@ public:
         runtime_ = std::make_unique<engine::Runtime>();
         engine::EngineModules::Setup setup;
         setup.screenSize = {screenWidth, screenHeight};
+        setup.offscreen = offscreen;
         setup.assetsFolder = engine::AssetsFolder();
         modules_ = engine::EngineModules::Create(*runtime_, setup);
         if (!modules_) {
@@ -46,6 +54,8 @@ public:
         }
         RegisterGameComponents(engine::ComponentRegistry::Global());
         engine::InstallServices(*runtime_, nullptr, adsOutcome, nullptr);
+        if (!trialPattern.empty()) PatternTrial::Install(trialPattern, false);
+        screenHeight_ = screenHeight;
         const std::string scenes = engine::AssetsFolder() + "/scenes/";
         runtime_->SetBuildList({scenes + "splash.json", scenes + "game.json"});
         runtime_->SetSceneLoader(
@@ -80,6 +90,26 @@ public:
             Drag(540, 1200 + pixels * static_cast<float>(i) / 4);
         Release();
     }
+    // Presses the centre of the interface element at an object path and lets go the next
+    // frame, as a script's "tap" does; false when no element has that path.
+    bool Tap(const std::string& path) {
+        engine::GameObject* object = runtime_->Find(path);
+        const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) return false;
+        glm::vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        Press(centre.x, static_cast<float>(screenHeight_) - centre.y);
+        Release();
+        return true;
+    }
+    // With `offscreen` set before Load: the latest frame, RGBA rows from the top.
+    std::vector<std::uint8_t> Pixels() const {
+        const engine::OffscreenBackend* image = modules_->Offscreen();
+        return image ? image->ReadPixels() : std::vector<std::uint8_t>{};
+    }
+    bool SavePicture(const std::string& path) { return modules_->SaveScreenshot(path); }
+
     // Runs until `done` holds, at most `limit` frames; false when it never did.
     template <typename Pred>
     bool RunUntil(Pred done, int limit) {
@@ -96,8 +126,13 @@ public:
     GameManager* gm = nullptr;
     // The scripted advertisements' outcome (see --ads); set before Load.
     std::string adsOutcome = "ready-complete";
+    // Every frame drawn into memory, for pictures; set before Load.
+    bool offscreen = false;
+    // A pattern trial ("POOL/NAME", as --pattern); set before Load.
+    std::string trialPattern;
 
 private:
+    int screenHeight_ = 1920;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::EngineModules> modules_;
 };

@@ -37,6 +37,8 @@ protected:
 
     void Load(int screenWidth = 1080, int screenHeight = 1920) {
         scene_ = std::make_unique<GameScene>();
+        scene_->offscreen = offscreen;
+        scene_->trialPattern = trialPattern;
         std::string error;
         ASSERT_TRUE(scene_->Load(error, screenWidth, screenHeight)) << error;
         gm = scene_->gm;
@@ -50,10 +52,16 @@ protected:
     void Drag(float x, float y) { scene_->Drag(x, y); }
     void Release() { scene_->Release(); }
     void Throw(float pixels) { scene_->Throw(pixels); }
+    bool Tap(const std::string& path) { return scene_->Tap(path); }
+    engine::GameObject* Find(const std::string& path) { return scene_->Runtime().Find(path); }
     template <typename Pred>
     bool RunUntil(Pred done, int limit) {
         return scene_->RunUntil(done, limit);
     }
+
+    // Set before Load: every frame drawn into memory; a pattern trial ("POOL/NAME").
+    bool offscreen = false;
+    std::string trialPattern;
 
     GameManager* gm = nullptr;
     std::vector<std::string> changes;  // "state READY", "stage 2", "coins 1", ...
