@@ -21,6 +21,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -262,10 +263,43 @@ void App::SetPaused(bool paused) {
     if (runtime_) runtime_->SendApplicationPause(paused);
 }
 
+// What a press at a point (pixels from the top-left) would reach: the interface element that
+// handles it, by object path; empty for the pond, the frog or nothing.
+std::string App::PressedElement(glm::vec2 topLeft) {
+    EventSystem* system = EventSystem::Current();
+    if (!system) return {};
+    std::vector<RaycastHit> hits;
+    system->RaycastAll({topLeft.x, static_cast<float>(screenHeight_) - topLeft.y}, hits);
+    if (hits.empty()) return {};
+    Component* handler = FindEventHandler<PointerHandler>(hits.front().gameObject);
+    return handler ? handler->gameObject->Path() : std::string();
+}
+
+// A press on an interface element let go the next frame is written as a tap by path, so a
+// recorded script goes on pressing the same buttons when the layout moves them.
 void App::Record(int frame, const std::vector<InputEvent>& events) {
-    for (const InputEvent& event : events) {
+    std::size_t first = 0;
+    if (pendingTap_) {
+        const bool released = !events.empty() && events[0].type == InputEvent::Type::PointerUp;
+        if (released) {
+            *recording_ << pendingTap_->frame << " tap " << pendingTap_->path << '\n';
+            first = 1;
+        } else {
+            *recording_ << pendingTap_->pressLine << '\n';
+        }
+        pendingTap_.reset();
+    }
+    for (std::size_t i = first; i < events.size(); ++i) {
+        const InputEvent& event = events[i];
         const std::string line = ScriptedInput::FormatLine(frame, event);
-        if (!line.empty()) *recording_ << line << '\n';
+        if (line.empty()) continue;
+        if (event.type == InputEvent::Type::PointerDown && i + 1 == events.size()) {
+            if (std::string path = PressedElement(event.position); !path.empty()) {
+                pendingTap_ = PendingTap{frame, std::move(path), line};
+                continue;
+            }
+        }
+        *recording_ << line << '\n';
     }
 }
 
@@ -350,7 +384,9 @@ void App::Loop() {
                 break;
             }
         }
-        if (inputSource_) inputSource_(framesRun_ + 1, events);
+        // A script plays first; a player that is not a person takes over after its last line.
+        if (inputSource_ && (!script_ || framesRun_ + 1 > script_->LastFrame()))
+            inputSource_(framesRun_ + 1, events);
         if (recording_) Record(framesRun_ + 1, events);
         // A full-screen advertisement takes the touches meant for what lies under it.
         Services::Ads().FilterInput(events);
@@ -380,6 +416,7 @@ void App::Loop() {
 
 void App::Shutdown() {
     Handlers().Restore();
+    if (recording_ && pendingTap_) *recording_ << pendingTap_->pressLine << '\n';
     if (runtime_) runtime_->SendApplicationQuit();
     // Callbacks may add callbacks; those run too, each once.
     for (std::size_t i = 0; i < quitCallbacks_.size(); ++i) {

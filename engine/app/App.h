@@ -21,8 +21,11 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/app/CommandLine.h"
 #include "engine/core/Runtime.h"
@@ -65,8 +68,9 @@ public:
     void AddQuitCallback(std::function<void()> callback);
 
     // A player that is not a person (--autoplay): called once a frame with the frame number
-    // (from 1), after the platform's and the script's events are in, to append its own. Call
-    // from the setup hook.
+    // (from 1), after the platform's events are in, to append its own; with a --script it
+    // takes over after the script's last frame (a hand-made start, then play goes on by
+    // itself). Call from the setup hook.
     using InputSource = std::function<void(int frame, std::vector<InputEvent>& events)>;
     void SetInputSource(InputSource source) { inputSource_ = std::move(source); }
 
@@ -100,6 +104,7 @@ private:
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     void Record(int frame, const std::vector<InputEvent>& events);
+    std::string PressedElement(glm::vec2 topLeft);
 
     CommandLine options_;
     GameSetup gameSetup_;
@@ -111,6 +116,13 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<ScriptedInput> script_;
     std::unique_ptr<std::ofstream> recording_;  // --record-script
+    // A recorded press on an interface element, written as a tap if let go the next frame.
+    struct PendingTap {
+        int frame;
+        std::string path;
+        std::string pressLine;
+    };
+    std::optional<PendingTap> pendingTap_;
     std::unique_ptr<SdlInput> sdlInput_;
     std::unique_ptr<EngineModules> modules_;
     SDL_Window* window_ = nullptr;

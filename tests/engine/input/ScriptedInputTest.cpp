@@ -59,6 +59,35 @@ TEST(ScriptedInput, AKeyPressedOnConsecutiveFramesIsReleasedInBetween) {
     }
 }
 
+// A tap presses wherever its element is on its own frame, and lets go on the next; a path the
+// finder does not know stops the script with the line that named it.
+TEST(ScriptedInput, TapsPressWhereTheirElementIsNow) {
+    const auto script = ScriptedInput::Parse(
+        "# by path\n2 tap Canvas/MainMenu/PlayButton\n4 tap Main Camera\n6 tap Nowhere\n", "s",
+        nullptr);
+    ASSERT_TRUE(script);
+    std::vector<std::string> asked;
+    const ScriptedInput::TapFinder find =
+        [&asked](const std::string& path) -> std::optional<glm::vec2> {
+        asked.push_back(path);
+        if (path == "Nowhere") return std::nullopt;
+        return glm::vec2(static_cast<float>(asked.size()) * 100.0f, 50.0f);
+    };
+    const auto at = [&](int frame, std::string* error = nullptr) {
+        std::vector<InputEvent> events;
+        EXPECT_EQ(script->EventsForFrame(frame, events, find, error), error == nullptr);
+        return events;
+    };
+    EXPECT_EQ(at(2), (std::vector{InputEvent::PointerDown(100, 50)}));
+    EXPECT_EQ(at(3), (std::vector{InputEvent::PointerUp()}));
+    EXPECT_EQ(at(4), (std::vector{InputEvent::PointerDown(200, 50)}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Canvas/MainMenu/PlayButton", "Main Camera"}));
+    std::string error;
+    at(6, &error);
+    EXPECT_EQ(error, "s:4: no interface element at 'Nowhere' on frame 6");
+    EXPECT_EQ(script->LastFrame(), 7);
+}
+
 TEST(ScriptedInput, EmptyScriptHasNoFrames) {
     const auto script = ScriptedInput::Parse("# nothing\n\n", "empty", nullptr);
     ASSERT_TRUE(script);
@@ -71,10 +100,11 @@ TEST(ScriptedInput, MalformedLinesNameTheFileLineAndFault) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"1 jump 3 4", "s:1: unknown event 'jump' (expected down, move, up, fingers or key)"},
+        {"1 jump 3 4", "s:1: unknown event 'jump' (expected down, move, up, fingers, key or tap)"},
         {"1 down 3 4\n\n2 down 3", "s:3: 'down' needs X and Y"},
         {"1 move", "s:1: 'move' needs X and Y"},
         {"1 key", "s:1: 'key' needs one argument"},
+        {"1 tap", "s:1: 'tap' needs the object path of an interface element"},
         {"1 up now", "s:1: unexpected 'now' after 'up'"},
         {"1 down 1 2 3", "s:1: unexpected '3' after 'down'"},
         {"1 down x 2", "s:1: X 'x' is not a number"},
@@ -87,11 +117,11 @@ TEST(ScriptedInput, MalformedLinesNameTheFileLineAndFault) {
         {"up", "s:1: frame number 'up' is not a whole number"},
         {"2147483647 key A", "s:1: frame number '2147483647' is too large"},
         {"99999999999999999999 up", "s:1: frame number '99999999999999999999' is too large"},
-        {"1", "s:1: an event (down, move, up, fingers or key) must follow the frame"},
+        {"1", "s:1: an event (down, move, up, fingers, key or tap) must follow the frame"},
         {"1 fingers -1", "s:1: finger count '-1' is not a whole number 0 or more"},
         {"1 fingers two", "s:1: finger count 'two' is not a whole number 0 or more"},
         {"1 key Hyper", "s:1: unknown key 'Hyper'"},
-        {"1 DOWN 1 1", "s:1: unknown event 'DOWN' (expected down, move, up, fingers or key)"},
+        {"1 DOWN 1 1", "s:1: unknown event 'DOWN' (expected down, move, up, fingers, key or tap)"},
         {"1 key 0123456789012345678901234567890123456789X",
          "s:1: unknown key '0123456789012345678901234567890123456789...'"},
     };
