@@ -165,11 +165,13 @@ protected:
         const Json* j = Next(name, required);
         if (!j) return;
         if (j->is_null()) {
+            // Only a reference the component can do without may name nothing.
+            if (required) return Wrong(name, "a path or \"#id\" (it is required)", *j);
             *slot.id = {};
             return;
         }
         if (!j->is_string() || j->get<std::string>().empty()) {
-            return Wrong(name, "a path or \"#id\" (or null)", *j);
+            return Wrong(name, required ? "a path or \"#id\"" : "a path or \"#id\" (or null)", *j);
         }
         context_.references.push_back({slot.id, slot.FromObject, slot.typeName,
                                        j->get<std::string>(),

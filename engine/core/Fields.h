@@ -6,7 +6,8 @@
 //   void Coin::Fields(engine::FieldVisitor& f) {
 //       f.Field("speed", speed);          // required: missing in the data is an error
 //       f.Optional("sortingOrder", order); // keeps its default when absent
-//       f.Field("target", target);         // Ref<T>: a path from the scene root or "#id"
+//       f.Field("target", target);         // Ref<T>: a path from the scene root or "#id";
+//                                          // only an Optional reference may be null
 //   }
 
 #include <cstdint>
@@ -128,13 +129,15 @@ void FieldVisitor::Visit(const char* name, T& value, bool required) {
         const int count = BeginArray(name, static_cast<int>(value.size()), required);
         if (count < 0) return;
         if (IsReading()) value.resize(static_cast<std::size_t>(count));
+        // Elements are as required as their array: a required list of references names an
+        // object in every entry, an optional one may leave entries empty.
         for (auto& element : value) {
             if constexpr (std::is_same_v<typename T::value_type, bool>) {
                 bool b = element;
-                Visit(nullptr, b, true);
+                Visit(nullptr, b, required);
                 element = b;
             } else {
-                Visit(nullptr, element, true);
+                Visit(nullptr, element, required);
             }
         }
         EndArray();

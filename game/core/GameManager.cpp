@@ -44,7 +44,7 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     f.Field("progressBar", progressBar);
     f.Field("progressText", progressText);
     f.Field("stageText", stageText);
-    f.Optional("coinText", coinText);
+    f.Field("coinText", coinText);
     ScreensFields(f);
     FishFields(f);
     StageFields(f);

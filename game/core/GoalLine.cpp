@@ -27,6 +27,6 @@ void GoalLine::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void GoalLine::Fields(engine::FieldVisitor& fields) {
-    fields.Optional("lineEffect", lineEffect);
-    fields.Optional("lineAnim", lineAnim);
+    fields.Field("lineEffect", lineEffect);
+    fields.Field("lineAnim", lineAnim);
 }

@@ -226,14 +226,14 @@ engine::Routine Moon::ActivatedUntilPlaying(engine::Ref<engine::GameObject> obje
 void Moon::Fields(engine::FieldVisitor& fields) {
     fields.Field("anim", anim);
     fields.Optional("tr", tr);
-    fields.Optional("startingObjAnim", startingObjAnim);
-    fields.Optional("moonPoint", moonPoint);
-    fields.Optional("moonParticle", moonParticle);
-    fields.Optional("toggleUI", toggleUI);
-    fields.Optional("clearedStageText", clearedStageText);
-    fields.Optional("additionalUI", additionalUI);
-    fields.Optional("ringLight", ringLight);
-    fields.Optional("tutorial", tutorial);
-    fields.Optional("texts", texts);
-    fields.Optional("continueButton", continueButton);
+    fields.Field("startingObjAnim", startingObjAnim);
+    fields.Field("moonPoint", moonPoint);
+    fields.Field("moonParticle", moonParticle);
+    fields.Field("toggleUI", toggleUI);
+    fields.Field("clearedStageText", clearedStageText);
+    fields.Field("additionalUI", additionalUI);
+    fields.Field("ringLight", ringLight);
+    fields.Field("tutorial", tutorial);
+    fields.Field("texts", texts);
+    fields.Field("continueButton", continueButton);
 }

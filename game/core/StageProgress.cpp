@@ -97,7 +97,7 @@ engine::Routine StageProgress::ToggleEndingSlowMotion() {
 }
 
 void StageProgress::Fields(engine::FieldVisitor& fields) {
-    fields.Optional("mainMenuStageText", mainMenuStageText);
-    fields.Optional("mainMenuStageProgress", mainMenuStageProgress);
-    fields.Optional("cameraTr", cameraTr);
+    fields.Field("mainMenuStageText", mainMenuStageText);
+    fields.Field("mainMenuStageProgress", mainMenuStageProgress);
+    fields.Field("cameraTr", cameraTr);
 }

@@ -25,6 +25,6 @@ void ToggleObjects::PlayAnim(StartingPointAnimation state) {
 }
 
 void ToggleObjects::Fields(engine::FieldVisitor& fields) {
-    fields.Optional("startingObj", startingObj);
-    fields.Optional("anim", anim);
+    fields.Field("startingObj", startingObj);
+    fields.Field("anim", anim);
 }

@@ -115,5 +115,5 @@ void GameManager::ResetFishes() {
 
 void GameManager::FishFields(engine::FieldVisitor& f) {
     // Optional: a scene without fish templates simply has no fish (the generator says so once).
-    f.Optional("fishNames", fishNames);
+    f.Field("fishNames", fishNames);
 }

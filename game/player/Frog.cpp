@@ -70,7 +70,7 @@ void Frog::Fields(engine::FieldVisitor& f) {
     f.Field("pointerHead", pointerHead);
     f.Field("pointerHeadPos", pointerHeadPos);
     f.Field("anim", anim);
-    f.Optional("frogRenderer", frogRenderer);
+    f.Field("frogRenderer", frogRenderer);
     f.Field("skm", skm);
     f.Field("moonGrowPoint", moonGrowPoint);
     f.Field("SPECIAL_TRAIL_NAMES", SPECIAL_TRAIL_NAMES);

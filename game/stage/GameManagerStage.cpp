@@ -93,18 +93,18 @@ void CollectOnActive(const engine::GameObject& object, std::vector<T*>& out) {
 // ---- Scene data -------------------------------------------------------------------------------
 
 void GameManager::StageFields(engine::FieldVisitor& f) {
-    f.Optional("patternLayout", patternLayout);
-    f.Optional("levelEditor", levelEditor);
-    f.Optional("bgScroll", bgScroll);
-    f.Optional("bgColors", bgColors);
-    f.Optional("gmColors_up", gmColors_up);
-    f.Optional("gmColors_down", gmColors_down);
-    f.Optional("offsetPreset", offsetPreset);
-    f.Optional("cloudColors_body", cloudColors_body);
-    f.Optional("cloudColors_edge", cloudColors_edge);
-    f.Optional("lotusColors", lotusColors);
-    f.Optional("gradientMasks", gradientMasks);
-    f.Optional("clouds", clouds);
+    f.Field("patternLayout", patternLayout);
+    f.Field("levelEditor", levelEditor);
+    f.Field("bgScroll", bgScroll);
+    f.Field("bgColors", bgColors);
+    f.Field("gmColors_up", gmColors_up);
+    f.Field("gmColors_down", gmColors_down);
+    f.Field("offsetPreset", offsetPreset);
+    f.Field("cloudColors_body", cloudColors_body);
+    f.Field("cloudColors_edge", cloudColors_edge);
+    f.Field("lotusColors", lotusColors);
+    f.Field("gradientMasks", gradientMasks);
+    f.Field("clouds", clouds);
 }
 
 bool GameManager::IsLevelEditMode() const {

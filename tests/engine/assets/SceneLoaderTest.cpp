@@ -58,9 +58,20 @@ public:
     }
 };
 
+// A component that cannot do without its references.
+struct Needy final : engine::Behaviour {
+    engine::Ref<GameObject> partner;
+    std::vector<engine::Ref<GameObject>> crowd;
+    void Fields(engine::FieldVisitor& f) override {
+        f.Field("partner", partner);
+        f.Field("crowd", crowd);
+    }
+};
+
 void RegisterOnce() {
     engine::ComponentRegistry::Global().Register<Probe>("Probe");
     engine::ComponentRegistry::Global().Register<Everything>("Everything");
+    engine::ComponentRegistry::Global().Register<Needy>("Needy");
 }
 
 const char* const SCENE = R"({
@@ -151,6 +162,12 @@ TEST(SceneLoader, BadDataNamesTheFileTheObjectAndTheField) {
         {R"({"objects":[{"name":"A","components":[{"type":"Everything","flag":true,"count":1,"speed":1,"buddy":"B"}]},)"
          R"({"name":"B"}]})",
          R"(to "B": that object has no such component)"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Needy","partner":null,"crowd":[]}]}]})",
+         R"(object "A": Needy field "partner" should be a path or "#id" (it is required), not null)"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Needy","partner":"A","crowd":["A",null]}]}]})",
+         R"(Needy field "crowd[1]" should be a path or "#id" (it is required), not null)"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Needy","partner":"A","crowd":[],"enabled":"no"}]}]})",
+         R"(Needy field "enabled" should be a boolean, not a string)"},
         {R"({"objects":[{"name":"A","components":[{"type":"Wobble"}]}]})",
          R"(object "A": unknown component type "Wobble")"},
         {R"({"objects":[{"name":"A","actve":false}]})", R"(object "A": unknown key "actve")"},
@@ -171,6 +188,24 @@ TEST(SceneLoader, BadDataNamesTheFileTheObjectAndTheField) {
             << "data:     " << c.json << "\nexpected: " << c.expected << "\nactual:   " << error;
         EXPECT_EQ(scene.RootCount(), 0u) << "a failed build leaves nothing behind";
     }
+}
+
+// A behaviour may start switched off; it wakes with its object but is not enabled.
+TEST(SceneLoader, ABehaviourCanStartSwitchedOff) {
+    RegisterOnce();
+    RuntimeFixture fixture;
+    engine::Scene& scene = fixture.runtime.ActiveScene();
+    std::string error;
+    ASSERT_TRUE(engine::BuildScene(
+        R"({"objects":[{"name":"A","components":[{"type":"Needy","partner":"A","crowd":["A"],)"
+        R"("enabled":false},{"type":"Probe","enabled":true}]}]})",
+        "off.json", scene, &error))
+        << error;
+    GameObject* a = scene.Find("A");
+    fixture.runtime.Activate(*a);
+    EXPECT_FALSE(a->GetComponent<Needy>()->Enabled());
+    EXPECT_FALSE(a->GetComponent<Needy>()->IsActiveAndEnabled());
+    EXPECT_TRUE(a->GetComponent<Probe>()->Enabled());
 }
 
 TEST(SceneLoader, PrefabCopiesAreIndependentAndKeepTheirInnerReferences) {
