@@ -163,6 +163,9 @@ int main(int argc, char** argv) {
     for (const PoolScore& pool : table.PoolScores())
         MeterTable::PrintPool(std::cout, pool);
     if (!tablePath.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(tablePath).parent_path();
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
         std::ofstream out(tablePath);
         table.Write(out);
         if (!out) return Fail("cannot write the table " + tablePath);
