@@ -625,9 +625,8 @@ def normal_patterns():
 
     p = Pattern("normal_side_door")  # shelves with a door to one side, urchins by the doors
     a = p.gate(14, 2, 6)
-    p.urchin(-4.4, 15.0)
+    p.urchin(-4.6, 15.0)
     p.urchin(0, 22, movers=[patrol(3.6, 2.0)])
-    p.spikes(0.5, 13.25, rot=180)
     b = p.gate(30, 6, 2)
     p.urchin(4.4, 31.0)
     p.block(-2.5, 40, "2x1")

@@ -85,7 +85,7 @@ TEST(PatternMeterTable, TheRampNamesEveryRuleBroken) {
     flat.Add(lost);
     const std::vector<std::string> problems = flat.RampProblems();
     EXPECT_TRUE(Says(problems, "median throws do not grow from normal (8.0) to hard (6.0)"));
-    EXPECT_TRUE(Says(problems, "the death rate does not grow from easy"));
+    EXPECT_TRUE(Says(problems, "the death rate does not grow from normal"));
     EXPECT_TRUE(Says(problems, "hard/hard_b is cleared by straight flings"));
     EXPECT_TRUE(Says(problems, "fever/fever_b has 2 deadly pieces"));
     EXPECT_TRUE(Says(problems, "fever/fever_b pays 4.0 coins"));
