@@ -99,11 +99,21 @@ class Pattern:
                                           {"type": "ObstacleRotate", "speed": speed}])
 
     def stone(self, x, y, falling=5, spin=100):
-        """A falling stone: solid, it knocks the frog about on its way down."""
+        """A falling stone: solid, it knocks the frog about on its way down and comes to rest on
+        the first solid piece below it. Stones wait for the view (see data())."""
         return self.add("Stone", (x, y), [sprite("falling_stone", ORDER_MOVER),
                                           {"type": "CircleCollider2D", "radius": 0.4},
                                           {"type": "FallingObject", "fallingSpeed": falling,
                                            "rotatingSpeed": spin}])
+
+    def falling_urchin(self, x, y, falling=4):
+        """An urchin that drops as the view comes near and stays deadly where it lands."""
+        return self.add("Urchin", (x, y), [sprite("urchin", ORDER_HAZARD),
+                                           {"type": "CircleCollider2D", "radius": 0.5,
+                                            "isTrigger": True},
+                                           {"type": "Death"},
+                                           {"type": "FallingObject", "fallingSpeed": falling,
+                                            "rotatingSpeed": 60}])
 
     def sweeper(self, y, size="2x1"):
         """A block sweeping the whole width, edge to edge."""
@@ -140,6 +150,25 @@ class Pattern:
     def coins(self, points):
         for x, y in points:
             self.coin(x, y)
+
+    def coin_rows(self, y0, y1, step, xs):
+        """Rows of coins from y0 up to y1, one at each x: a frog crossing a row takes one."""
+        y = y0
+        while y <= y1 + 1e-6:
+            for x in xs:
+                self.coin(x, y)
+            y += step
+
+    def coin_wheel(self, x, y, radius=1.6, count=6, speed=60):
+        """Coins on a turning wheel: an empty hub that spins, the coins its children."""
+        coins = []
+        for i in range(count):
+            a = 2 * math.pi * i / count
+            coins.append(obj("Coin_%d" % i, (radius * math.cos(a), radius * math.sin(a)), [
+                {"type": "CircleCollider2D", "radius": 0.36, "isTrigger": True},
+                {"type": "Animator", "controller": "coin"},
+                {"type": "Coin"}], [obj("Face", (0, 0), [sprite("coin", ORDER_COIN)])]))
+        return self.add("CoinWheel", (x, y), [{"type": "ObstacleRotate", "speed": speed}], coins)
 
     def coin_line(self, x0, y0, x1, y1, n):
         for i in range(n):
@@ -204,7 +233,13 @@ class Pattern:
                                              {"type": "SceneObjectRotate"}])
 
     def data(self):
-        return {"name": self.name, "children": self.children}
+        out = {"name": self.name}
+        # Falling pieces wait until the view comes near, and go back up on every new attempt.
+        if any(c.get("type") == "FallingObject" for o in self.children
+               for c in o.get("components", [])):
+            out["components"] = [{"type": "FallingObjectRelease"}]
+        out["children"] = self.children
+        return out
 
 
 # ---- Movers (added to a piece's components) ----
@@ -343,7 +378,8 @@ def start_patterns():
 
 
 # ================================================================================================
-# Easy: open lanes, a few springs and plants; nothing deadly in the middle.
+# Easy: open lanes with a ledge or two to go round, a few springs, plants, lifts and slow stones;
+# nothing deadly.
 
 def easy_patterns():
     out = []
@@ -365,15 +401,18 @@ def easy_patterns():
     p.coins([(-4.2, 11), (4.2, 23), (0, 37), (-2, 46), (2, 46)])
     out.append(p)
 
-    p = Pattern("easy_reed_steps")
+    p = Pattern("easy_reed_steps")  # plants that wave on the ledges, one across the middle
     p.block(-3.9, 8)
     p.creeper(-4.4, 8.5, "a")
     p.creeper(-3.2, 8.5, "b")
     p.block(3.9, 20)
     p.creeper(3.4, 20.5, "b")
+    p.block(0, 26)
+    p.creeper(0.8, 26.5, "a")
+    p.creeper(-0.6, 26.5, "b")
     p.block(-3.9, 32)
     p.creeper(-3.9, 32.5, "a")
-    p.coin_line(0, 10, 0, 40, 5)
+    p.coins([(0, 12), (-2, 18), (2.5, 29), (0, 38)])
     p.rock(3.6, 44, [(-1.8, 0), (1.8, 0), (1.8, 1.6), (-1.8, 1)], reef=True)
     out.append(p)
 
@@ -393,11 +432,12 @@ def easy_patterns():
     p.block(3.9, 24)
     p.jumper(3.9, 25.0, JUMP_SHORT)
     p.coin_line(3.9, 29, 3.9, 37, 3)
+    p.block(0, 16, "2x1")
     p.rock(-3.4, 42, [(-2, 0), (2, 0), (2, 1.2), (-2, 2)])
     p.coin(0, 46)
     out.append(p)
 
-    p = Pattern("easy_slow_drift")
+    p = Pattern("easy_slow_drift")  # ledges that drift from side to side
     p.block(0, 10, "3x1", movers=[patrol(3.4, 2.0)])
     p.block(0, 26, "3x1", movers=[patrol(3.4, 2.0, left=False)])
     p.coins([(-3.5, 14), (3.5, 14), (0, 20), (-3.5, 30), (3.5, 30), (0, 36)])
@@ -409,6 +449,7 @@ def easy_patterns():
     p.starfish(-4.2, 6.4)
     p.block(3.9, 16)
     p.starfish(3.9, 17.5)
+    p.rock(0, 22, [(-1.8, 0), (1.8, 0), (0.9, 1.4), (-0.9, 1.4)])
     p.block(-3.9, 28)
     p.starfish(-3.9, 29.5)
     p.rock(3.4, 40, [(-2, 0), (2, 0), (2, 1.8), (-2, 1.2)], reef=True)
@@ -424,11 +465,60 @@ def easy_patterns():
     p.block(0, 23, "2x1", movers=[patrol(2.4, 1.5)])
     p.coins([(-3.9, 10), (3.9, 20), (-3.9, 30), (3.9, 40), (0, 46)])
     out.append(p)
+
+    p = Pattern("easy_round_the_ledge")  # ledges across the middle: go round them
+    p.block(0, 10, "3x1")
+    p.coins([(-2.6, 10), (2.6, 10)])
+    p.log(-3.9, 20)
+    p.log(3.9, 20)
+    p.block(0, 30, "2x1")
+    p.coins([(0, 15), (-2, 24), (2, 24), (0, 35)])
+    p.block(-3.9, 40)
+    p.coin(-3.9, 42)
+    p.rock(3.4, 45, [(-2, 0), (2, 0), (2, 1.4), (-2, 0.8)])
+    out.append(p)
+
+    p = Pattern("easy_reed_hop")  # hop from plant bed to plant bed
+    p.rock(0, 8, [(-2, 0), (2, 0), (1.4, 1.4), (-1.4, 1.4)])
+    p.creeper(-0.8, 9.2, "a")
+    p.creeper(0.6, 9.2, "b")
+    p.block(-3.9, 18)
+    p.creeper(-4.4, 18.5, "b")
+    p.creeper(-3.2, 18.5, "a")
+    p.block(3.9, 28)
+    p.creeper(3.6, 28.5, "a")
+    p.rock(0, 36, [(-1.8, 0), (1.8, 0), (0, 1.8)], reef=True)
+    p.creeper(-0.7, 36.6, "b")
+    p.coins([(-3, 12), (3, 16), (-2, 26), (2.5, 32), (-2.5, 40), (0, 46)])
+    out.append(p)
+
+    p = Pattern("easy_pebble_shower")  # slow stones that settle on the ledges as you come
+    p.block(-3.9, 10)
+    p.block(3.9, 10)
+    p.stone(-3.9, 18, 3)
+    p.stone(3.9, 22, 3)
+    p.block(0, 20, "2x1")
+    p.stone(0, 30, 3)
+    p.block(-3.9, 34)
+    p.block(3.9, 38)
+    p.stone(-3.5, 46, 3)
+    p.stone(3.5, 48, 3)
+    p.coins([(0, 12), (-2, 26), (2, 28), (0, 42)])
+    out.append(p)
+
+    p = Pattern("easy_lift_ride")  # ledges that ride up and down beside a block in the middle
+    p.block(-3.9, 6, "3x1", movers=[shuttle(8.0, 0.0, speed=2.0)])
+    p.block(0, 18, "2x1")
+    p.block(3.9, 22, "3x1", movers=[shuttle(10.0, 0.0, smooth=True)])
+    p.block(-3.9, 36, "3x1", movers=[shuttle(6.0, 0.0, speed=2.0)])
+    p.coins([(-3.9, 10), (0, 21), (3.9, 26), (-3.9, 40), (0, 46)])
+    out.append(p)
     return out
 
 
 # ================================================================================================
-# Normal: deadly pieces beside the lane, movers across it.
+# Normal: every one closes the middle at least once; deadly pieces beside the way through,
+# movers across it.
 
 def normal_patterns():
     out = []
@@ -486,6 +576,7 @@ def normal_patterns():
     p = Pattern("normal_thorn_ladder")
     p.block(-3.9, 8)
     p.thorns(-3.9, 8.7)
+    p.block(0, 13, "3x1")
     p.block(3.9, 18)
     p.jumper(3.9, 19.0, JUMP_MID)
     p.block(-3.9, 28)
@@ -499,8 +590,10 @@ def normal_patterns():
     p = Pattern("normal_patrol_pair")
     p.block(0, 12, "2x1", movers=[patrol(3.4, 3.0)])
     p.urchin(0, 24, movers=[patrol(3.9, 2.5, left=False)])
+    p.block(0, 18, "3x1")
+    p.gate(30, 2, 6)
     p.block(0, 36, "2x1", movers=[patrol(3.4, 3.0, left=False)])
-    p.coins([(-4.4, 18), (4.4, 18), (0, 30), (-4.4, 42), (4.4, 42)])
+    p.coins([(-4.4, 18), (4.4, 18), (-2.5, 31), (-4.4, 42), (4.4, 42)])
     p.rock(0, 47, [(-1.6, 0), (1.6, 0), (0, 1.8)])
     out.append(p)
 
@@ -513,6 +606,7 @@ def normal_patterns():
     p.stone(0, 36, 4)
     p.spikes(3.9, 20.75)
     p.urchin(0, 26, movers=[patrol(4.0, 2.0)])
+    p.gate(44, 6, 2)
     p.coins([(-3.9, 10), (0, 16), (-3.9, 34), (3.0, 40)])
     out.append(p)
 
@@ -524,15 +618,111 @@ def normal_patterns():
     p.block(-3.9, 29)
     p.jumper(-3.9, 30, JUMP_SHORT, rot=-20)
     p.urchin(0, 24)
-    p.coins([(-1.5, 12), (1.5, 24), (-1.5, 36), (0, 44)])
+    g = p.gate(40, 2, 6)
+    p.coins([(-1.5, 12), (1.5, 24), (-1.5, 36), ((g[0] + g[1]) / 2, 43)])
     p.rock(3.4, 44, [(-2, 0), (2, 0), (2, 1.8), (-2, 1)], reef=True)
+    out.append(p)
+
+    p = Pattern("normal_side_door")  # shelves with a door to one side, urchins by the doors
+    a = p.gate(14, 2, 6)
+    p.urchin(-4.6, 15.0)
+    p.urchin(0, 22, movers=[patrol(3.6, 2.0)])
+    b = p.gate(30, 6, 2)
+    p.urchin(4.4, 31.0)
+    p.block(-2.5, 40, "2x1")
+    p.coins([((a[0] + a[1]) / 2, 18), ((b[0] + b[1]) / 2, 34), (-2.5, 42)])
+    p.rock(3.4, 46, [(-2, 0), (2, 0), (0, 1.8)])
+    out.append(p)
+
+    p = Pattern("normal_sweeper_steps")  # blocks sweeping the width between ledges
+    p.block(-3.9, 6)
+    p.block(3.9, 6)
+    p.sweeper(12, "2x1")
+    p.block(0, 19, "3x1")
+    p.urchin(-4.6, 19)
+    p.sweeper(26, "1x1")
+    p.block(3.9, 33)
+    p.sweeper(40, "2x1")
+    p.coins([(0, 9), (-3, 16), (3, 23), (0, 30), (3.9, 36), (0, 46)])
+    p.rock(-3.4, 46, [(-1.6, 0), (1.6, 0), (1.6, 1.2), (-1.6, 1.8)])
+    out.append(p)
+
+    p = Pattern("normal_stone_shelves")  # stones settle on the shelves as you come
+    p.block(0, 12, "3x1")
+    p.block(-3.9, 20)
+    p.block(3.9, 26)
+    p.stone(-3.9, 30, 4)
+    p.stone(-3.0, 34, 4)
+    p.stone(3.9, 38, 4)
+    p.stone(0, 44, 5)
+    p.urchin(0, 30, movers=[patrol(2.5, 2.0)])
+    p.block(-3.9, 40)
+    p.coins([(-2.5, 14), (-3.9, 24), (3.9, 30), (0, 36), (-3.9, 44)])
+    out.append(p)
+
+    p = Pattern("normal_spring_gates")  # springs that aim at the doors
+    p.block(-3.9, 4)
+    p.jumper(-3.9, 5, JUMP_MID, rot=-20)
+    a = p.gate(20, 6, 2)
+    p.spikes(-0.5, 19.25, rot=180)
+    p.urchin(4.4, 21.0)
+    p.block(3.9, 30)
+    p.jumper(3.9, 31, JUMP_MID, rot=20)
+    b = p.gate(40, 2, 6)
+    p.urchin(-4.4, 41.0)
+    p.coins([((a[0] + a[1]) / 2, 24), (0, 34), ((b[0] + b[1]) / 2, 44)])
+    out.append(p)
+
+    p = Pattern("normal_rotor_doors")  # a spinning bar above each door
+    a = p.gate(14, 2, 6)
+    p.rotor((a[0] + a[1]) / 2, 17, 45)
+    b = p.gate(32, 6, 2)
+    p.rotor((b[0] + b[1]) / 2, 35, -45)
+    p.urchin(0, 24, movers=[patrol(3.0, 2.0)])
+    p.coins([((a[0] + a[1]) / 2, 12), ((b[0] + b[1]) / 2, 30), (0, 42)])
+    p.rock(-3.4, 46, [(-1.6, 0), (1.6, 0), (1.6, 1.6), (-1.6, 1)])
+    out.append(p)
+
+    p = Pattern("normal_lift_past_thorns")  # ride the lifts past a thorn post in the middle
+    p.block(0, 8, "3x1")
+    p.block(-3.9, 14, "3x1", movers=[shuttle(12.0, 0.0, speed=3.0)])
+    p.thorns(0, 22, rot=90)
+    p.block(3.9, 30, "3x1", movers=[shuttle(10.0, 0.0, smooth=True)])
+    p.urchin(-1.0, 36)
+    g = p.gate(42, 6, 2)
+    p.coins([(-3.9, 18), (-3.9, 24), (3.9, 34), ((g[0] + g[1]) / 2, 45)])
+    p.rock(-3.4, 46, [(-1.6, 0), (1.6, 0), (1.6, 1.2), (-1.6, 1.8)], reef=True)
+    out.append(p)
+
+    p = Pattern("normal_drift_gate")  # a block drifting in the door, an urchin drifting above
+    p.gate(16, 3, 3)
+    p.block(0, 16, "2x1", movers=[patrol(1.4, 1.5)])
+    p.urchin(0, 26, movers=[patrol(3.8, 2.5)])
+    b = p.gate(34, 2, 6)
+    p.spikes(0.5, 33.25, rot=180)
+    p.block(0, 42, "2x1", movers=[patrol(3.4, 2.0)])
+    p.coins([(-3.5, 20), (3.5, 20), ((b[0] + b[1]) / 2, 38), (0, 46)])
+    out.append(p)
+
+    p = Pattern("normal_urchin_steps")  # ledges with an urchin on each: land beside it
+    p.block(-3.9, 8)
+    p.urchin(-2.9, 9.2)
+    p.block(3.9, 16)
+    p.urchin(2.9, 17.2)
+    p.block(0, 24, "2x1")
+    p.urchin(0, 25.2)
+    p.block(-3.9, 32)
+    p.urchin(-4.6, 33.2)
+    p.block(3.9, 40)
+    p.urchin(3.9, 41.2)
+    p.coins([(0, 12), (-2, 20), (2, 28), (0, 36), (-2, 44)])
     out.append(p)
     return out
 
 
 # ================================================================================================
-# Hard: narrow openings, deadly pieces on the move across the lanes, spinning bars and falling
-# stones; the middle is never simply open.
+# Hard: narrow doors off the middle, deadly pieces on the move across them, spinning bars,
+# sweepers, lifts and stones: timing and aiming together.
 
 def hard_patterns():
     out = []
@@ -577,7 +767,7 @@ def hard_patterns():
     p.rotor(1.7, 12, -80)
     p.urchin(-4.6, 12)
     p.urchin(4.6, 12)
-    p.block(0, 21, "2x1", movers=[patrol(3.4, 3.0)])
+    p.block(0, 21, "3x1")
     p.rotor(-1.7, 30, -90)
     p.rotor(1.7, 30, 90)
     p.urchin(-4.6, 30)
@@ -670,11 +860,116 @@ def hard_patterns():
     p.coins([(0, 16), (0, 30), (-2, 40), (2, 40)])
     p.rock(0, 47, [(-1.6, 0), (1.6, 0), (0, 2)])
     out.append(p)
+
+    p = Pattern("hard_sweeper_gates")  # sweepers under doors that switch sides, spikes by them
+    a = p.gate(10, 2, 6)
+    p.spikes(-4.4, 10.75)
+    p.sweeper(17, "2x1")
+    b = p.gate(24, 6, 2)
+    p.spikes(4.4, 24.75)
+    p.urchin(0, 30, movers=[patrol(4.4, 3.5)])
+    p.sweeper(36, "2x1")
+    c = p.gate(42, 3, 5)
+    p.coins([((a[0] + a[1]) / 2, 13), ((b[0] + b[1]) / 2, 27), ((c[0] + c[1]) / 2, 45)])
+    out.append(p)
+
+    p = Pattern("hard_falling_urchins")  # urchins drop onto the shelves as you come
+    a = p.gate(12, 6, 2)
+    p.falling_urchin(-1.5, 24, 4)
+    p.falling_urchin(4.4, 26, 4)
+    p.urchin(0, 20, movers=[patrol(3.0, 2.5)])
+    b = p.gate(30, 2, 6)
+    p.falling_urchin(0.5, 42, 5)
+    p.falling_urchin(-4.4, 44, 5)
+    p.falling_urchin(2.0, 47, 5)
+    p.urchin(0, 38, movers=[patrol(4.2, 3.0, left=False)])
+    p.coins([((a[0] + a[1]) / 2, 16), ((b[0] + b[1]) / 2, 34), (0, 46)])
+    out.append(p)
+
+    p = Pattern("hard_rotor_doors")  # a spinning bar over each door, thorns beside it
+    a = p.gate(12, 2, 6)
+    p.rotor((a[0] + a[1]) / 2, 15, 70)
+    p.thorns(1.0, 12.7)
+    b = p.gate(28, 6, 2)
+    p.rotor((b[0] + b[1]) / 2, 31, -70)
+    p.thorns(-1.0, 28.7)
+    p.urchin(0, 21, movers=[patrol(4.4, 3.0)])
+    p.urchin(0, 38, movers=[patrol(4.4, 3.5, left=False)])
+    p.coins([((a[0] + a[1]) / 2, 10), ((b[0] + b[1]) / 2, 26), (0, 44)])
+    p.rock(0, 46, [(-1.6, 0), (1.6, 0), (0, 1.8)])
+    out.append(p)
+
+    p = Pattern("hard_lift_doors")  # lifts that plug the doors on their way up and down
+    a = p.gate(14, 2, 6)
+    p.block((a[0] + a[1]) / 2, 8, "2x1", movers=[shuttle(10.0, 0.0, speed=3.0)])
+    p.urchin(2.5, 20, movers=[patrol(2.0, 2.5)])
+    b = p.gate(30, 6, 2)
+    p.block((b[0] + b[1]) / 2, 24, "2x1", movers=[shuttle(10.0, 0.0, speed=3.5)])
+    p.urchin(-2.0, 38, movers=[patrol(3.0, 3.0)])
+    p.spikes(-4.4, 30.75)
+    p.coins([(-4.4, 16), (4.4, 32), (0, 44)])
+    out.append(p)
+
+    p = Pattern("hard_patrol_maze")  # an urchin patrolling under every door
+    a = p.gate(10, 2, 6)
+    p.urchin(0, 6, movers=[patrol(3.0, 3.0)])
+    b = p.gate(22, 6, 2)
+    p.urchin(0, 17, movers=[patrol(4.4, 3.5)])
+    c = p.gate(34, 2, 6)
+    p.urchin(0, 29, movers=[patrol(4.4, 3.5, left=False)])
+    p.urchin(0, 41, movers=[patrol(4.4, 3.0)])
+    p.coins([((a[0] + a[1]) / 2, 13), ((b[0] + b[1]) / 2, 25), ((c[0] + c[1]) / 2, 37)])
+    p.rock(0, 47, [(-1.6, 0), (1.6, 0), (0, 1.8)])
+    out.append(p)
+
+    p = Pattern("hard_spring_timing")  # a drifting spring, then a door and a guarded spring
+    p.block(-3.9, 4)
+    p.block(3.9, 4)
+    p.jumper(0, 7, JUMP_MID, movers=[patrol(2.6, 2.0)], on_block=False)
+    a = p.gate(18, 2, 6)
+    p.urchin(-4.4, 19.0)
+    p.block(2.0, 26, "2x1")
+    p.jumper(2.0, 27, JUMP_SHORT)
+    p.urchin(0, 30, movers=[patrol(4.0, 3.0)])
+    b = p.gate(36, 6, 2)
+    p.thorns(-1.0, 44, movers=[spin(100)])
+    p.coins([((a[0] + a[1]) / 2, 14), ((b[0] + b[1]) / 2, 40), (-4.0, 30)])
+    out.append(p)
+
+    p = Pattern("hard_stone_gauntlet")  # stones drop through the doors you are aiming at
+    a = p.gate(10, 6, 2)
+    b = p.gate(26, 2, 6)
+    p.stone(-2.0, 36, 6)
+    p.stone(-2.5, 42, 7)
+    p.stone(-1.5, 47, 6)
+    p.stone(2.0, 22, 6)
+    p.stone(2.0, 46, 7)
+    p.urchin(0, 18, movers=[patrol(4.4, 3.0)])
+    p.thorns(4.4, 26.7)
+    p.urchin(0, 36, movers=[patrol(3.0, 3.0, left=False)])
+    p.coins([((a[0] + a[1]) / 2, 14), ((b[0] + b[1]) / 2, 30), (2.0, 40)])
+    out.append(p)
+
+    p = Pattern("hard_thorn_switchback")  # doors that switch sides, thorns along every shelf
+    for i, y in enumerate((8, 20, 32)):
+        if i % 2 == 0:
+            g = p.gate(y, 2, 6)
+            p.thorns(1.2, y + 0.7)
+        else:
+            g = p.gate(y, 6, 2)
+            p.thorns(-1.2, y + 0.7)
+        p.coin((g[0] + g[1]) / 2, y + 3)
+    p.sweeper(14, "1x1")
+    p.sweeper(26, "1x1")
+    p.urchin(0, 40, movers=[patrol(4.4, 3.5)])
+    p.rock(0, 46, [(-1.6, 0), (1.6, 0), (0, 1.8)], reef=True)
+    out.append(p)
     return out
 
 
 # ================================================================================================
-# Fever: coin-rich rushes, springs all the way.
+# Fever: coin-rich rushes, springs all the way; nothing deadly. Coins stand in rows or columns
+# close enough that any way up takes a good handful.
 
 def fever_patterns():
     out = []
@@ -682,16 +977,14 @@ def fever_patterns():
     p = Pattern("fever_coin_rain")
     p.block(-3.9, 4)
     p.block(3.9, 4)
-    for y in (9, 14, 19, 24, 29, 34, 39):
-        for x in (-3, 0, 3):
-            p.coin(x, y)
-    p.rock(0, 47, [(-1.6, 0), (1.6, 0), (0, 1.8)])
+    p.coin_rows(9, 45, 3, (-3, -1.5, 0, 1.5, 3))
     out.append(p)
 
     p = Pattern("fever_fountain")
     p.block(0, 4, "3x1")
     p.jumper(0, 5, JUMP_LONG)
-    p.coin_line(0, 9, 0, 33, 9)
+    p.coin_rows(8, 23, 2.5, (-3.2, -1.6, 0, 1.6, 3.2))
+    p.coin_rows(30.5, 48, 2.5, (-3.2, -1.6, 0, 1.6, 3.2))
     p.block(-3.9, 26)
     p.jumper(-3.9, 27, JUMP_MID)
     p.block(3.9, 26)
@@ -706,13 +999,11 @@ def fever_patterns():
         p.block(x, y)
         p.jumper(x, y + 1, JUMP_SHORT, rot=-25 if x < 0 else 25)
         p.coin_line(x * 0.6, y + 4, -x * 0.6, y + 8, 4)
-    p.coin_line(0, 44, 0, 48, 2)
+    p.coin_line(0, 8, 0, 48, 11)
     out.append(p)
 
-    p = Pattern("fever_spiral")
-    for i in range(16):
-        a = i * 0.8
-        p.coin(3.2 * math.cos(a), 6 + i * 2.5)
+    p = Pattern("fever_spring_rows")  # one long throw up through rows of coins
+    p.coin_rows(7, 46, 3, (-4.8, -3.2, -1.6, 0, 1.6, 3.2, 4.8))
     p.block(0, 3, "3x1")
     p.jumper(0, 4, JUMP_LONG)
     p.starfish(-4.6, 20)
@@ -724,17 +1015,61 @@ def fever_patterns():
     p.jumper(-3.9, 7, JUMP_MID)
     p.block(3.9, 6)
     p.jumper(3.9, 7, JUMP_MID)
-    for y in (12, 18, 24, 30, 36, 42):
-        p.coin_line(-2.4, y, 2.4, y, 4)
+    p.coin_rows(11, 47, 3, (-2.4, -0.8, 0.8, 2.4))
     p.creeper(0, 0.5, "a")
     out.append(p)
 
     p = Pattern("fever_star_rush")
     p.block(0, 4, "2x1", movers=[patrol(3.4, 2.0)])
     p.jumper(0, 5, JUMP_LONG, movers=[patrol(3.4, 2.0)])
-    for y in (10, 16, 22, 28, 34, 40):
-        p.coin_line(-4.2, y, 4.2, y, 5)
-    p.starfish(0, 46)
+    p.coin_rows(10, 46, 3, (-4.8, -3.2, -1.6, 0, 1.6, 3.2, 4.8))
+    p.starfish(0, 48)
+    out.append(p)
+
+    p = Pattern("fever_coin_column")  # one spring, one tall column of coins
+    p.block(0, 3, "3x1")
+    p.jumper(0, 4, JUMP_LONG)
+    p.coin_rows(8, 48, 2, (-2.4, -0.8, 0.8, 2.4))
+    out.append(p)
+
+    p = Pattern("fever_spring_ladder")  # springs up both sides, coins across between them
+    for i, y in enumerate((4, 16, 28, 40)):
+        x = -3.9 if i % 2 == 0 else 3.9
+        p.block(x, y)
+        p.jumper(x, y + 1, JUMP_MID)
+    p.coin_rows(8, 46, 2.5, (-1.6, 0, 1.6))
+    out.append(p)
+
+    p = Pattern("fever_coin_wall")  # wall-to-wall rows of coins
+    p.block(-3.9, 3)
+    p.block(3.9, 3)
+    p.coin_rows(8, 47, 3, (-4.8, -3.2, -1.6, 0, 1.6, 3.2, 4.8))
+    out.append(p)
+
+    p = Pattern("fever_drift_springs")  # springs riding to and fro, rows of coins above
+    p.block(0, 4, "2x1", movers=[patrol(3.4, 2.5)])
+    p.jumper(0, 5, JUMP_LONG, movers=[patrol(3.4, 2.5)])
+    p.block(0, 28, "2x1", movers=[patrol(3.4, 2.5, left=False)])
+    p.jumper(0, 29, JUMP_MID, movers=[patrol(3.4, 2.5, left=False)])
+    p.coin_rows(9, 25, 2.2, (-4.8, -3.2, -1.6, 0, 1.6, 3.2, 4.8))
+    p.coin_rows(33, 48, 2.2, (-4.8, -3.2, -1.6, 0, 1.6, 3.2, 4.8))
+    out.append(p)
+
+    p = Pattern("fever_coin_wheels")  # wheels of coins turning beside a coin column
+    for y in (14, 26, 38):
+        p.coin_wheel(0, y, speed=60 if y != 26 else -60)
+        p.coin_rows(y - 7.5, y - 3.5, 2, (-4.8, -3.2, -1.6, 0, 1.6, 3.2, 4.8))
+    p.coin_rows(42, 48, 2, (-4.8, -3.2, -1.6, 0, 1.6, 3.2, 4.8))
+    p.block(0, 3, "3x1")
+    p.jumper(0, 4, JUMP_MID)
+    out.append(p)
+
+    p = Pattern("fever_lift_coins")  # lifts carrying you up through the coins
+    p.block(-3.9, 4, "3x1", movers=[shuttle(12.0, 0.0, speed=3.0)])
+    p.block(3.9, 20, "3x1", movers=[shuttle(12.0, 0.0, speed=3.0)])
+    p.coin_rows(8, 46, 2.5, (-2.4, 0, 2.4))
+    p.block(-3.9, 36)
+    p.jumper(-3.9, 37, JUMP_MID)
     out.append(p)
     return out
 

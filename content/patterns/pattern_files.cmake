@@ -14,34 +14,60 @@ set(LILY_PATTERNS_start
 set(LILY_PATTERNS_easy
   easy_coin_stairs.json
   easy_ledges.json
+  easy_lift_ride.json
   easy_log_bridge.json
+  easy_pebble_shower.json
+  easy_reed_hop.json
   easy_reed_steps.json
   easy_rock_garden.json
+  easy_round_the_ledge.json
   easy_slow_drift.json
   easy_spring_start.json
   easy_starfish_pond.json)
 set(LILY_PATTERNS_normal
+  normal_drift_gate.json
   normal_falling_pebbles.json
   normal_jump_relay.json
+  normal_lift_past_thorns.json
   normal_narrows.json
   normal_patrol_pair.json
+  normal_rotor_doors.json
   normal_rotor_garden.json
   normal_shuttle_lift.json
+  normal_side_door.json
+  normal_spring_gates.json
+  normal_stone_shelves.json
+  normal_sweeper_steps.json
   normal_thorn_ladder.json
-  normal_urchin_gate.json)
+  normal_urchin_gate.json
+  normal_urchin_steps.json)
 set(LILY_PATTERNS_hard
+  hard_falling_urchins.json
+  hard_lift_doors.json
+  hard_patrol_maze.json
   hard_pillars.json
   hard_rockfall.json
+  hard_rotor_doors.json
   hard_spike_maze.json
   hard_spinning_springs.json
+  hard_spring_timing.json
+  hard_stone_gauntlet.json
   hard_sweeper.json
+  hard_sweeper_gates.json
   hard_thorn_chimney.json
+  hard_thorn_switchback.json
   hard_twin_rotors.json
   hard_urchin_shuttle.json)
 set(LILY_PATTERNS_fever
   fever_cascade.json
+  fever_coin_column.json
   fever_coin_rain.json
+  fever_coin_wall.json
+  fever_coin_wheels.json
+  fever_drift_springs.json
   fever_fountain.json
-  fever_spiral.json
+  fever_lift_coins.json
+  fever_spring_ladder.json
+  fever_spring_rows.json
   fever_star_rush.json
   fever_zigzag.json)

@@ -20,6 +20,7 @@
 #include "game/obstacles/Creeper.h"
 #include "game/obstacles/Death.h"
 #include "game/obstacles/FallingObject.h"
+#include "game/obstacles/FallingObjectRelease.h"
 #include "game/obstacles/Fish.h"
 #include "game/obstacles/JumpingBlock.h"
 #include "game/obstacles/MovingObstacle.h"
@@ -61,6 +62,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ObstacleRotate>("ObstacleRotate");
     registry.Register<SceneObjectRotate>("SceneObjectRotate");
     registry.Register<FallingObject>("FallingObject");
+    registry.Register<FallingObjectRelease>("FallingObjectRelease");
     registry.Register<Wall>("Wall");
     registry.Register<AnimationPlaybackSpeed>("AnimationPlaybackSpeed");
     registry.Register<JumpingBlock>("JumpingBlock");

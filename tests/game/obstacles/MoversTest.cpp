@@ -1,5 +1,5 @@
 // The pattern movers through the frame loop: the full-width sweep, the shuttle along a piece's
-// drawn up axis, the patrol between two x limits and the falling object's restart.
+// drawn up axis, the patrol between two x limits, and the falling object's restart and landing.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +22,7 @@
 #include "game/obstacles/MovingObstacle.h"
 #include "game/obstacles/ObstacleMoveForwardBack.h"
 #include "game/obstacles/ObstacleMoveHorizontal.h"
+#include "game/obstacles/Wall.h"
 #include "tests/engine/core/Probe.h"
 
 namespace {
@@ -249,6 +251,45 @@ TEST_F(Movers, FallingObjectStartsANewFallWithEachEnable) {
     Frames(30);
     EXPECT_FLOAT_EQ(piece->transform->Position().y, end);
     EXPECT_FLOAT_EQ(piece->transform->Position().x, 1.0f);
+}
+
+// A stone falls past what it cannot land on (a trigger, the frog, a wall beside it) and comes to
+// rest on the first solid piece below, still; once that piece is gone it falls on.
+TEST_F(Movers, FallingObjectLandsOnTheSolidPieceBelowIt) {
+    engine::Physics2D physics{engine::Physics2D::Settings{}};
+    auto box = [](const char* name, glm::vec2 at, glm::vec2 size, bool trigger) {
+        engine::GameObject* object = engine::GameObject::Create(name);
+        object->transform->SetPosition({at, 0.0f});
+        auto* collider = object->AddComponent<engine::BoxCollider2D>();
+        collider->SetSize(size);
+        collider->SetTrigger(trigger);
+        return object;
+    };
+    box("Coin", {0.0f, 4.0f}, {1.0f, 1.0f}, true);
+    engine::GameObject* frog = box("Frog", {0.0f, 2.5f}, {0.9f, 0.9f}, false);
+    frog->tag = "FROG";
+    // A wall standing against the stone's side all the way down.
+    engine::GameObject* walls = engine::GameObject::Create("Walls");
+    walls->AddComponent<Wall>();
+    box("LeftWall", {-0.9f, 0.0f}, {1.0f, 40.0f}, false)->transform->SetParent(walls->transform);
+    engine::GameObject* shelf = box("Shelf", {0.0f, -2.0f}, {3.0f, 1.0f}, false);
+
+    engine::GameObject* stone = engine::GameObject::Create("Stone");
+    stone->transform->SetPosition({0.0f, 6.0f, 0.0f});
+    stone->AddComponent<engine::CircleCollider2D>()->SetRadius(0.4f);
+    auto* falling = stone->AddComponent<FallingObject>();
+    Frames(240);
+    const float rest = -1.5f + 0.4f;  // the shelf's top, plus the stone's radius
+    EXPECT_NEAR(stone->transform->Position().y, rest, 0.02f);
+    EXPECT_GE(stone->transform->Position().y, rest - 1e-4f) << "it never sinks into the shelf";
+    const float angle = stone->transform->LocalEulerAngles().z;
+    Frames(30);
+    EXPECT_NEAR(stone->transform->Position().y, rest, 0.02f) << "it rests there";
+    EXPECT_FLOAT_EQ(stone->transform->LocalEulerAngles().z, angle) << "without spinning";
+
+    shelf->SetActive(false);
+    Frames(30);
+    EXPECT_LT(stone->transform->Position().y, rest - falling->fallingSpeed * 0.2f);
 }
 
 }  // namespace

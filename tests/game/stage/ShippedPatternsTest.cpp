@@ -1,6 +1,7 @@
 // The patterns the game ships: every one loads and builds without a logged error, keeps to the
 // pattern frame both ways round (moving pieces over their whole track), leaves the frog a way
-// up, and the set as a whole uses every kind of piece.
+// up, normal and hard ones close the middle, and the set as a whole uses every kind of piece,
+// each kind of mover and contact block as the idea of at least two patterns.
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,7 @@ struct Piece {
     Box now;    // as placed
     Box swept;  // over its whole track; empty for a falling piece, which leaves by design
     bool solid = false;
+    bool deadly = false;
     bool moves = false;
 };
 
@@ -167,6 +169,7 @@ std::vector<Piece> Measure(const engine::GameObject& instance, const engine::Tra
             piece.swept.Include(
                 Swept(*collider->gameObject, instance, origin, points, &piece.moves, &falls));
             piece.solid = piece.solid || !collider->IsTrigger();
+            piece.deadly = piece.deadly || OnSelfOrAbove<Death>(*collider->gameObject, instance);
         }
         // The edge strip is centred on the path and reaches further at corners.
         std::vector<engine::PathTerrain*> terrains;
@@ -243,7 +246,7 @@ TEST_F(ShippedPatternsTest, EveryPoolLoadsWithoutAnErrorAndHoldsEnough) {
     LoadShipped();
     // The pools as the controller loaded them, at creation.
     const std::map<PT, std::size_t> least = {
-        {PT::START, 10}, {PT::EASY, 8}, {PT::NORMAL, 8}, {PT::HARD, 8}, {PT::FEVER, 6}};
+        {PT::START, 10}, {PT::EASY, 12}, {PT::NORMAL, 16}, {PT::HARD, 16}, {PT::FEVER, 12}};
     for (PT type : POOLS)
         EXPECT_GE(gm->PatternPool(type).size(), least.at(type)) << Word(type);
     ASSERT_EQ(gm->patterns_start.size(), 10u);
@@ -369,6 +372,70 @@ TEST_F(ShippedPatternsTest, TheSetUsesEveryKindOfPieceAndFeverIsCoinRich) {
         pattern->Root().GetComponentsInChildren(deadly, true);
         EXPECT_GE(coins.size(), 12u) << pattern->Name();
         EXPECT_TRUE(deadly.empty()) << pattern->Name();
+    }
+}
+
+// A frog thrown straight up the middle meets something in every normal and hard pattern: a
+// solid or deadly piece standing in, or moving across, the frog-wide column at x = 0.
+TEST_F(ShippedPatternsTest, NormalAndHardPatternsCloseTheMiddle) {
+    LoadShipped();
+    const float half = FROG_DIAMETER * 0.5f;
+    for (PT type : {PT::NORMAL, PT::HARD}) {
+        for (const auto& pattern : gm->PatternPool(type)) {
+            engine::GameObject* instance = Place(pattern, false);
+            bool closed = false;
+            for (const Piece& piece : Measure(*instance, *gm->patternLayout[0].Get())) {
+                if (!piece.solid && !piece.deadly) continue;
+                const Box& b = piece.moves && !piece.swept.Empty() ? piece.swept : piece.now;
+                closed = closed || (b.x0 <= -half && b.x1 >= half);
+            }
+            EXPECT_TRUE(closed) << Word(type) << "/" << pattern->Name()
+                                << " leaves the middle open";
+            engine::Runtime::Current().DestroyImmediate(instance);
+        }
+    }
+}
+
+// Each kind of mover and contact block is what at least two patterns are about: the pattern's
+// name says so, and it has at least two pieces of that kind.
+TEST_F(ShippedPatternsTest, EveryMoverAndContactBlockIsTheIdeaOfTwoPatterns) {
+    LoadShipped();
+    struct Idea {
+        const char* kind;
+        std::vector<const char*> words;  // in the pattern's name
+        int (*count)(const engine::GameObject&);
+    };
+    auto counter = []<class T>(T*) {
+        return +[](const engine::GameObject& root) {
+            std::vector<T*> found;
+            root.GetComponentsInChildren(found, true);
+            return static_cast<int>(found.size());
+        };
+    };
+    const Idea ideas[] = {
+        {"sweeper", {"sweeper"}, counter(static_cast<MovingObstacle*>(nullptr))},
+        {"shuttle", {"shuttle", "lift"}, counter(static_cast<ObstacleMoveForwardBack*>(nullptr))},
+        {"patrol", {"drift", "patrol"}, counter(static_cast<ObstacleMoveHorizontal*>(nullptr))},
+        {"rotor", {"rotor", "windmill"}, counter(static_cast<ObstacleRotate*>(nullptr))},
+        {"falling",
+         {"stone", "pebble", "rockfall", "falling"},
+         counter(static_cast<FallingObject*>(nullptr))},
+        {"spring", {"spring", "jump"}, counter(static_cast<JumpingBlock*>(nullptr))},
+        {"creeper", {"reed"}, counter(static_cast<Creeper*>(nullptr))},
+        {"deadly", {"urchin", "thorn", "spike"}, counter(static_cast<Death*>(nullptr))},
+    };
+    for (const Idea& idea : ideas) {
+        std::vector<std::string> about;
+        for (PT type : POOLS) {
+            for (const auto& pattern : gm->PatternPool(type)) {
+                const std::string& name = pattern->Name();
+                const bool named =
+                    std::any_of(idea.words.begin(), idea.words.end(),
+                                [&](const char* w) { return name.find(w) != std::string::npos; });
+                if (named && idea.count(pattern->Root()) >= 2) about.push_back(name);
+            }
+        }
+        EXPECT_GE(about.size(), 2u) << idea.kind;
     }
 }
 
