@@ -137,8 +137,9 @@ def title(text, term=None, y=-210):
     return label("Title", text, 96, (0.5, 1), (0, y), (1000, 160), WHITE, term)
 
 
-def panel(name="Panel", size=(940, 1240), pos=(0, 0), children=None):
-    return image(name, size=size, pos=pos, color=PANEL, children=children, raycast=True)
+def panel(name="Panel", size=(940, 1240), pos=(0, 0), children=None, active=True):
+    return image(name, size=size, pos=pos, color=PANEL, children=children, raycast=True,
+                 active=active)
 
 
 def bar(name, anchor, pos, size, fill_color, fill=0.0):
@@ -325,7 +326,8 @@ def option():
 
 def buy_coins():
     return screen("BuyCoins", [
-        panel("Message", (880, 700), children=[
+        # A screen message: shown by the screen it belongs to.
+        panel("Message", (880, 700), active=False, children=[
             label("Text", "Not enough coins.\nWatch a video for 60 coins?", 56, (0.5, 1),
                   (0, -170), (800, 220), WHITE, "BuyCoins_text"),
             button("WatchButton", "Watch", (0.5, 0), (0, 230), (520, 150), BUTTON_GREEN, INK, 64,

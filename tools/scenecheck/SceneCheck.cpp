@@ -9,6 +9,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tools/scenecheck/GameSceneRules.h"
 
 namespace lily {
 namespace {
@@ -125,6 +126,8 @@ std::vector<std::string> CheckSceneText(const std::string& json, const std::stri
                         error.empty() ? fileName + ": the scene did not build" : error);
         return problems;
     }
+    for (std::string& problem : CheckGameSceneRules(scene, fileName))
+        problems.push_back(std::move(problem));
     if (!assets) return problems;
 
     const Json data = Json::parse(json, nullptr, false);

@@ -1,6 +1,7 @@
 #pragma once
 // The scene check of the content build: a scene file must build into objects through the same
-// loader and component types the game uses, without a single logged complaint, and every image,
+// loader and component types the game uses, without a single logged complaint, keep the game's
+// own rules (GameSceneRules.h: where components sit, what starts on or off), and every image,
 // skeleton and animator controller it names must exist in the built archives.
 
 #include <memory>
