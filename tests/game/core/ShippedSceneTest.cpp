@@ -33,74 +33,13 @@
 #include "game/player/CameraFollow.h"
 #include "game/player/Frog.h"
 #include "game/player/ObjectPoolManager.h"
-#include "tests/game/support/GameSceneFixture.h"
+#include "tests/game/support/ShippedGame.h"
 
 namespace {
 
-constexpr const char* PLAY_BUTTON = "Canvas/MainMenu/PlayButton";
-constexpr const char* PAUSE_BUTTON = "Canvas/InGame/PauseButton";
-constexpr const char* PAUSE_HOME_BUTTON = "Canvas/Pause/Panel/HomeButton";
-constexpr const char* CLEARED_VIEW = "Canvas/StageClear/ClearedView";
-constexpr const char* CLEAR_CONTINUE = "Canvas/StageClear/ClearedView/ContinueButton";
-constexpr int SECOND = 60;  // frames
-
-class ShippedSceneTest : public gametest::GameSceneFixture {
-protected:
-    // The game scene as a player first sees it: loaded, its pools filled, the lobby up.
-    void Open() {
-        Load();
-        Frames(SECOND);
-    }
-    Frog& TheFrog() {
-        Frog* frog = engine::FindObjectOfType<Frog>(true);
-        EXPECT_NE(frog, nullptr);
-        return *frog;
-    }
-    Moon& TheMoon() {
-        Moon* moon = engine::FindObjectOfType<Moon>(true);
-        EXPECT_NE(moon, nullptr);
-        return *moon;
-    }
-    bool Active(const std::string& path) {
-        engine::GameObject* object = Find(path);
-        return object && object->ActiveInHierarchy();
-    }
-    bool ContinueUsable() {
-        engine::GameObject* object = Find(CLEAR_CONTINUE);
-        const auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
-        return button && object->ActiveInHierarchy() && button->IsInteractable();
-    }
-    float ClearedTextsAlpha() {
-        float most = 0.0f;
-        for (const engine::Ref<engine::Text>& text : TheMoon().texts)
-            if (text.Get()) most = std::max(most, text.Get()->Alpha());
-        return most;
-    }
-
-    // From the lobby's Play to an attempt the frog can be thrown in, the screen uncovered and
-    // the egg popped up.
-    void PlayFromTheLobby() {
-        ASSERT_TRUE(Tap(PLAY_BUTTON));
-        ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::READY; }, 2 * SECOND));
-        ASSERT_TRUE(RunUntil([&] { return !gm->fader.Get()->isPlaying; }, 2 * SECOND));
-        Frames(SECOND / 2);
-        ASSERT_TRUE(gm->IsFrogControllable()) << "the frog never became controllable in READY";
-    }
-    void ThrowIntoPlay() {
-        Throw(400.0f);
-        Frames(2);
-        ASSERT_EQ(gm->_playerState, PlayerState::PLAYING);
-    }
-    // The frog rising through the goal line, wherever it was before (it never crosses the moon
-    // that waits at the start of the stage).
-    void CrossTheGoal() {
-        Frog& frog = TheFrog();
-        frog.transform->SetPosition({0.0f, gm->GoalLine()->Position().y - 1.0f, 0.0f});
-        frog.gameObject->GetComponent<engine::RigidBody2D>()->SetVelocity({0.0f, 15.0f});
-        ASSERT_TRUE(
-            RunUntil([&] { return gm->_playerState == PlayerState::STAGECLEAR; }, 2 * SECOND));
-    }
-};
+class ShippedSceneTest : public gametest::ShippedGameTest {};
+using namespace gametest::paths;
+constexpr int SECOND = gametest::ShippedGameTest::SECOND;
 
 // The moon's trigger used to start switched on: a frog that flew through the moon during play
 // was swallowed there (the cleared texts up at once, Continue usable in play), and a first clear
@@ -334,8 +273,8 @@ TEST_F(ShippedSceneTest, AFrogThatFallsOutOfTheViewIsLost) {
 
 // What the lobby draws, renderer by renderer: shown or not, and where (a renderer squashed to
 // nothing draws nothing). The moon's own idle animation and the bubbles move by themselves
-// and are left out, and so are the pools' idle copies; the lily pad's slow bob is within the
-// tolerance of the comparison.
+// and are left out (the ring light is not), and so are the pools' idle copies; the lily pad's
+// slow bob is within the tolerance of the comparison.
 struct Drawn {
     bool shown = false;
     glm::vec2 at{0.0f};
@@ -346,8 +285,8 @@ std::map<const engine::Renderer*, Drawn> LobbyPicture(engine::Runtime& runtime) 
     std::map<const engine::Renderer*, Drawn> picture;
     for (engine::Renderer* r : renderers) {
         const std::string path = r->gameObject->Path();
-        if (path.rfind("Moon", 0) == 0 || path.rfind("Bubbles", 0) == 0 ||
-            path.rfind("GameManager/", 0) == 0)
+        const bool moonsOwn = path.rfind("Moon", 0) == 0 && path != "Moon/RingLight";
+        if (moonsOwn || path.rfind("Bubbles", 0) == 0 || path.rfind("GameManager/", 0) == 0)
             continue;
         const glm::vec3 scale = r->transform->LossyScale();
         const bool shown = r->Enabled() && r->gameObject->ActiveInHierarchy() && scale.x != 0.0f &&
@@ -357,28 +296,34 @@ std::map<const engine::Renderer*, Drawn> LobbyPicture(engine::Runtime& runtime) 
     return picture;
 }
 
-// After a stage and Home the reeds and leaves were gone, the pond had sunk, and the frog's
-// pointer sat on the egg: the lobby after Home must be the lobby at start.
+// After a stage and Home the reeds and leaves were gone, the pond had sunk, the frog's pointer
+// sat on the egg, and a ring light pulsed over it: the lobby after Home, from play or from the
+// wait before the first throw, must be the lobby at start.
 TEST_F(ShippedSceneTest, TheLobbyAfterHomeIsTheLobbyAtStart) {
     Open();
     const auto atStart = LobbyPicture(Scene().Runtime());
-    PlayFromTheLobby();
-    ThrowIntoPlay();
-    Frames(2 * SECOND);  // the climb sinks the layers
-    Tap(PAUSE_BUTTON);
-    Frames(5);
-    Tap(PAUSE_HOME_BUTTON);
-    ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::DEFAULT; }, 3 * SECOND));
-    Frames(2 * SECOND);
-    const auto afterHome = LobbyPicture(Scene().Runtime());
-    for (const auto& [renderer, seen] : atStart) {
-        const std::string path = renderer->gameObject->Path();
-        const auto it = afterHome.find(renderer);
-        ASSERT_NE(it, afterHome.end()) << path;
-        EXPECT_EQ(it->second.shown, seen.shown) << path;
-        EXPECT_LT(glm::distance(it->second.at, seen.at), 0.05f)
-            << path << " from " << seen.at.x << " " << seen.at.y << " to " << it->second.at.x << " "
-            << it->second.at.y;
+    for (const bool thrown : {true, false}) {
+        SCOPED_TRACE(thrown ? "home from play" : "home before the first throw");
+        PlayFromTheLobby();
+        if (thrown) {
+            ThrowIntoPlay();
+            Frames(2 * SECOND);  // the climb sinks the layers
+        }
+        Tap(PAUSE_BUTTON);
+        Frames(5);
+        Tap(PAUSE_HOME_BUTTON);
+        ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::DEFAULT; }, 3 * SECOND));
+        Frames(2 * SECOND);
+        const auto afterHome = LobbyPicture(Scene().Runtime());
+        for (const auto& [renderer, seen] : atStart) {
+            const std::string path = renderer->gameObject->Path();
+            const auto it = afterHome.find(renderer);
+            ASSERT_NE(it, afterHome.end()) << path;
+            EXPECT_EQ(it->second.shown, seen.shown) << path;
+            EXPECT_LT(glm::distance(it->second.at, seen.at), 0.05f)
+                << path << " from " << seen.at.x << " " << seen.at.y << " to " << it->second.at.x
+                << " " << it->second.at.y;
+        }
     }
 }
 

@@ -18,8 +18,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/OffscreenBackend.h"
+#include "engine/render/RenderModule.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameManager.h"
@@ -42,6 +45,7 @@ public:
     bool Load(std::string& error, int screenWidth = 1080, int screenHeight = 1920) {
         engine::Input::Reset();
         engine::Input::SetScreenSize(screenWidth, screenHeight);
+        engine::Canvas::SetScreenSize(screenWidth, screenHeight);
         runtime_ = std::make_unique<engine::Runtime>();
         engine::EngineModules::Setup setup;
         setup.screenSize = {screenWidth, screenHeight};
@@ -103,10 +107,21 @@ public:
         Release();
         return true;
     }
-    // With `offscreen` set before Load: the latest frame, RGBA rows from the top.
-    std::vector<std::uint8_t> Pixels() const {
-        const engine::OffscreenBackend* image = modules_->Offscreen();
-        return image ? image->ReadPixels() : std::vector<std::uint8_t>{};
+    // The latest frame as a picture, RGBA rows from the top: the frame drawn into memory with
+    // `offscreen`, or else drawn again now (cheaper when only some frames are looked at).
+    std::vector<std::uint8_t> Pixels() {
+        if (const engine::OffscreenBackend* image = modules_->Offscreen())
+            return image->ReadPixels();
+        const engine::DrawList& frame = modules_->Render().LastFrame();
+        if (frame.OutputSize().x <= 0 || frame.OutputSize().y <= 0) return {};
+        if (!redraw_ || redrawSize_ != frame.OutputSize()) {
+            redraw_ = engine::OffscreenBackend::Create(frame.OutputSize());
+            redrawSize_ = frame.OutputSize();
+        }
+        if (!redraw_) return {};
+        redraw_->Execute(frame);
+        redraw_->Present();
+        return redraw_->ReadPixels();
     }
     bool SavePicture(const std::string& path) { return modules_->SaveScreenshot(path); }
 
@@ -133,6 +148,8 @@ public:
 
 private:
     int screenHeight_ = 1920;
+    std::unique_ptr<engine::OffscreenBackend> redraw_;
+    glm::ivec2 redrawSize_{0};
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::EngineModules> modules_;
 };
