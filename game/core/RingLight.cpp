@@ -44,6 +44,11 @@ engine::Routine RingLight::Wave() {
     while (true) {
         const GameManager* gm = GameManager::Instance();
         if (!gm) co_return;
+        // Home from a stage that was waiting for its first throw: no ring over the lobby's egg.
+        if (gm->_playerState == PlayerState::DEFAULT) {
+            tr->SetLocalScale(VECTOR3_ZERO);
+            co_return;
+        }
         if (!gm->isReady) {
             co_await engine::NextFrame{};
             continue;

@@ -1,5 +1,6 @@
 #pragma once
-// RingLight: the moon's ring, pulsing outwards while the game waits for the first launch.
+// RingLight: the moon's ring, pulsing outwards while the game waits for the first launch. It
+// stops once play starts, and at once on going back to the lobby.
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

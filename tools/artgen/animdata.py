@@ -267,11 +267,8 @@ def _shell_wobble(length):
 
 def moon_clips():
     c = {}
-    # The lobby's moon: no ring light pulses over the egg there (a stage left from READY would
-    # leave it on).
     c["moon_lobby_idle"] = clip("moon_lobby_idle", 4.0, True, [
         *_scale("", [(0, 1)]), _face("moon_face_sleep"), *_breathing(4.0), *_egg_rest(True),
-        const("RingLight", "active", 0),
         curve("Egg/Shell", "euler.z", keys((0, 0), (1, 3), (2, 0), (3, -3), (4, 0),
                                            mode="smooth")),
     ])

@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenBlur.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/Fader.h"
@@ -297,23 +298,37 @@ std::map<const engine::Renderer*, Drawn> LobbyPicture(engine::Runtime& runtime) 
 }
 
 // After a stage and Home the reeds and leaves were gone, the pond had sunk, the frog's pointer
-// sat on the egg, and a ring light pulsed over it: the lobby after Home, from play or from the
-// wait before the first throw, must be the lobby at start.
+// sat on the egg, and a ring light pulsed over it: the lobby after Home, from a climb or just
+// after a retry's first throw, must be the lobby at start.
 TEST_F(ShippedSceneTest, TheLobbyAfterHomeIsTheLobbyAtStart) {
     Open();
     const auto atStart = LobbyPicture(Scene().Runtime());
-    for (const bool thrown : {true, false}) {
-        SCOPED_TRACE(thrown ? "home from play" : "home before the first throw");
+    for (const bool thrown : {false, true}) {
+        SCOPED_TRACE(thrown ? "home from play" : "home right after a retry's first throw");
         PlayFromTheLobby();
-        if (thrown) {
-            ThrowIntoPlay();
-            Frames(2 * SECOND);  // the climb sinks the layers
+        ThrowIntoPlay();
+        // The climb sinks the layers; or a quick death, while the ring light still pulses.
+        Frames(thrown ? 2 * SECOND : SECOND / 2);
+        if (!thrown) {
+            gm->SetStateByIdx(static_cast<int>(PlayerState::GAMEOVER));
+            Frames(4 * SECOND);
+            Tap(RETRY_BUTTON);
+            Frames(SECOND);
+            ASSERT_EQ(gm->_playerState, PlayerState::READY);
+            ThrowIntoPlay();  // and at once to the pause, as a player called away does
         }
         Tap(PAUSE_BUTTON);
         Frames(5);
         Tap(PAUSE_HOME_BUTTON);
         ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::DEFAULT; }, 3 * SECOND));
-        Frames(2 * SECOND);
+        // The moon's ring light does not pulse over the lobby's egg at any moment.
+        const auto* ring = TheMoon().ringLight.Get()->GetComponent<engine::SpriteRenderer>();
+        for (int i = 0; i < 4 * SECOND; ++i) {  // two whole pulses with their pauses
+            Frames(1);
+            const bool drawn = ring->gameObject->ActiveInHierarchy() && ring->color.a > 0.02f &&
+                               ring->transform->LossyScale().x > 0.0f;
+            ASSERT_FALSE(drawn) << "a ring light pulses in the lobby, " << i << " frames on";
+        }
         const auto afterHome = LobbyPicture(Scene().Runtime());
         for (const auto& [renderer, seen] : atStart) {
             const std::string path = renderer->gameObject->Path();
