@@ -3,14 +3,14 @@
 #
 #   second_game.sh BINARY DATA_FOLDER
 #
-# starts the first game (headless, no frame limit) on DATA_FOLDER, waits until it holds the
+# starts the first game (headless, frames without end) on DATA_FOLDER, waits until it holds the
 # folder, runs the second on the same folder with its output passed through, then ends the first
 # with SIGTERM. Exits with the second game's exit code, or 3 when the first did not run on
 # undisturbed to a clean exit.
 set -uo pipefail
 bin="$1" data="$2"
 
-"$bin" --headless --data-dir "$data" >/dev/null 2>"$data.first-stderr" &
+"$bin" --headless --frames 2000000000 --data-dir "$data" >/dev/null 2>"$data.first-stderr" &
 first=$!
 for _ in $(seq 100); do
     [[ -s "$data/lilyvault.lock" ]] && break
