@@ -1,5 +1,5 @@
-// The save store's own promises: first runs, the first-run skin, files that cannot be read
-// (moved aside, never deleted), and writes that fail (the old file stays as it was).
+// The save store's own promises: first runs, the first-run skin, damaged files (moved aside,
+// never deleted), and writes that fail (the old file stays as it was).
 
 #include <gtest/gtest.h>
 
