@@ -16,6 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/InstanceLock.h"
+#include "engine/platform/Notice.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/ImageCodec.h"
@@ -169,6 +171,8 @@ bool App::Prepare() {
     }
     sdlStarted_ = true;
 
+    // Before any player file is read: a second game on the folder would save over this one's.
+    if (!LockDataFolder()) return fail();
     SettingsStore::SetMain(SettingsStore::Open(DataFolder() + "/" + SETTINGS_FILE_NAME));
     settingsOpen_ = true;
 
@@ -208,9 +212,36 @@ bool App::Prepare() {
     if (options_.autoplay && !inputSource_)
         LogWarning("--autoplay: nothing in this run plays by itself (the game is not running)");
     if (!buildList_.empty()) {
+        // The scenes are the game: without one of them there is nothing to play.
+        runtime_->SetSceneLoadFailureHandler([this](int, const std::string& error) {
+            LogError("the game cannot run: %s", error.c_str());
+            ShowNotice("The game cannot run: " + error);
+            exitCode_ = EXIT_CANNOT_RUN;
+            quitRequested_ = true;
+        });
         runtime_->SetBuildList(buildList_);
         runtime_->SetSceneLoader(sceneLoader_);
         runtime_->LoadSceneAsync(0);
+    }
+    return true;
+}
+
+bool App::LockDataFolder() {
+    InstanceLock::Result result = InstanceLock::Result::Held;
+    std::string error;
+    instanceLock_ = InstanceLock::Acquire(DataFolder(), result, error);
+    switch (result) {
+        case InstanceLock::Result::Held:
+            return true;
+        case InstanceLock::Result::Taken:
+            LogError("%s", error.c_str());
+            ShowNotice("Lilyvault is already open.");
+            return false;
+        case InstanceLock::Result::Unlockable:
+            // A file system without locks: the saves stay whole, only two games at once go
+            // unnoticed.
+            LogWarning("%s; playing on without the lock", error.c_str());
+            return true;
     }
     return true;
 }
@@ -237,6 +268,7 @@ bool App::OpenWindow() {
         return false;
     }
     sdlInput_ = std::make_unique<SdlInput>();
+    SetNoticeWindow(window_);
     RefreshOutputSize();
     return true;
 }
@@ -431,12 +463,15 @@ void App::Shutdown() {
     modules_.reset();
     runtime_.reset();
     sdlInput_.reset();
+    SetNoticeWindow(nullptr);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
     if (sdlStarted_) SDL_Quit();
     sdlStarted_ = false;
+    // Last: everything this run writes to the data folder is written.
+    instanceLock_.reset();
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@ union SDL_Event;
 namespace engine {
 
 class EngineModules;
+class InstanceLock;
 class ScriptedInput;
 class SdlInput;
 struct InputEvent;
@@ -78,8 +79,9 @@ public:
     void RequestQuit() { quitRequested_ = true; }
 
     // Runs the program until it quits; returns the process exit code. Errors (a malformed
-    // script, a data folder that cannot be made, no window) are one sentence on standard error
-    // and EXIT_CANNOT_RUN. Runs once only.
+    // script, a data folder that cannot be made or that another running game holds, no window,
+    // a scene of the build list that cannot load) are one sentence on standard error, in a
+    // window also a message box, and EXIT_CANNOT_RUN. Runs once only.
     int Run();
 
     const CommandLine& Options() const { return options_; }
@@ -94,6 +96,7 @@ public:
 
 private:
     bool Prepare();
+    bool LockDataFolder();
     bool OpenWindow();
     void Loop();
     void Shutdown();
@@ -113,6 +116,7 @@ private:
     std::vector<std::function<void()>> quitCallbacks_;
     InputSource inputSource_;
 
+    std::unique_ptr<InstanceLock> instanceLock_;  // held from before the settings open to the end
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<ScriptedInput> script_;
     std::unique_ptr<std::ofstream> recording_;  // --record-script

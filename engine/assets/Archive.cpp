@@ -60,13 +60,30 @@ std::unique_ptr<Archive> Archive::Open(const std::string& path) {
         return nullptr;
     }
     std::vector<Entry> entries;
+    std::uint64_t total = 0;
     const zip_int64_t count = zip_get_num_entries(handle, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(handle, static_cast<zip_uint64_t>(i), 0);
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t info;
+        zip_stat_init(&info);
+        // An entry over its own limit is refused when read, and takes nothing.
+        if (zip_stat_index(handle, index, 0, &info) == 0 && (info.valid & ZIP_STAT_SIZE) != 0 &&
+            info.size <= MAX_ENTRY_BYTES)
+            total += info.size;
+        if (total > MAX_ARCHIVE_BYTES) break;
+        const char* name = zip_get_name(handle, index, 0);
         if (name == nullptr || *name == '\0') continue;
         std::string entryName = name;
         if (entryName.back() == '/') continue;  // a directory
-        entries.push_back({std::move(entryName), static_cast<zip_uint64_t>(i)});
+        entries.push_back({std::move(entryName), index});
+    }
+    if (total > MAX_ARCHIVE_BYTES) {
+        LogError(
+            "archive '%s' cannot be opened: its entries claim more than the %llu bytes an "
+            "archive may hold",
+            path.c_str(), static_cast<unsigned long long>(MAX_ARCHIVE_BYTES));
+        zip_discard(handle);
+        return nullptr;
     }
     // Name order; a repeated name keeps its first copy so lookups stay unambiguous.
     std::stable_sort(entries.begin(), entries.end(),

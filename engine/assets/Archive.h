@@ -26,9 +26,13 @@ class Archive {
 public:
     // Entries that claim to be larger than this are refused rather than allocated.
     static constexpr std::uint64_t MAX_ENTRY_BYTES = std::uint64_t{64} << 20;
+    // All readable entries together (the largest shipped archive, the sounds, is under 10 MB):
+    // a read never returns more than its entry claims, so this bounds what one archive can make
+    // the game hold.
+    static constexpr std::uint64_t MAX_ARCHIVE_BYTES = std::uint64_t{256} << 20;
 
     // nullptr, with one logged line naming the path and the reason, when the file is missing,
-    // empty, not a zip or damaged.
+    // empty, not a zip, damaged, or claims more than MAX_ARCHIVE_BYTES in all.
     static std::unique_ptr<Archive> Open(const std::string& path);
 
     Archive(Key, std::string path, zip* handle, std::vector<Entry> entries);

@@ -39,6 +39,7 @@ struct BuildContext {
     std::string error;
     std::unordered_map<std::string, GameObject*> ids;
     std::vector<PendingReference> references;
+    int depth = 0;  // of the object being built; a root is 1
 
     bool Failed() const { return !error.empty(); }
     void Fail(const std::string& objectPath, const std::string& message) {
@@ -302,6 +303,18 @@ const char* const OBJECT_KEYS[] = {"name",   "id",        "tag",        "layer",
                                    "active", "transform", "components", "children"};
 
 GameObject* BuildObject(const Json& data, Transform* parent, Scene* scene,
+                        const std::string& parentPath, BuildContext& context);
+
+// One object of the tree; context.depth counts its level for the children's limit.
+GameObject* BuildObjectAtNextLevel(const Json& data, Transform* parent, Scene* scene,
+                                   const std::string& parentPath, BuildContext& context) {
+    ++context.depth;
+    GameObject* object = BuildObject(data, parent, scene, parentPath, context);
+    --context.depth;
+    return object;
+}
+
+GameObject* BuildObject(const Json& data, Transform* parent, Scene* scene,
                         const std::string& parentPath, BuildContext& context) {
     if (!data.is_object()) {
         context.Fail(parentPath.empty() ? "(root)" : parentPath,
@@ -380,8 +393,13 @@ GameObject* BuildObject(const Json& data, Transform* parent, Scene* scene,
     }
     if (auto it = data.find("children"); it != data.end()) {
         if (!expect("children", it->is_array(), "an array")) return object;
+        if (!it->empty() && context.depth >= MAX_OBJECT_DEPTH) {
+            context.Fail(path, "children nest deeper than the " + std::to_string(MAX_OBJECT_DEPTH) +
+                                   " levels an object may have");
+            return object;
+        }
         for (const Json& child : *it) {
-            BuildObject(child, object->transform, scene, path, context);
+            BuildObjectAtNextLevel(child, object->transform, scene, path, context);
             if (context.Failed()) return object;
         }
     }
@@ -573,7 +591,7 @@ std::unique_ptr<Prefab> Prefab::Parse(std::string_view json, const std::string& 
     prefab->holder_ = std::make_unique<Scene>("prefab:" + fileName, -1);
     BuildContext context;
     context.fileName = fileName;
-    prefab->root_ = BuildObject(*data, nullptr, prefab->holder_.get(), "", context);
+    prefab->root_ = BuildObjectAtNextLevel(*data, nullptr, prefab->holder_.get(), "", context);
     if (!context.Failed()) {
         GameObject* root = prefab->root_;
         ResolveReferences(context, [root](const std::string& path) -> GameObject* {
@@ -628,7 +646,7 @@ public:
     bool Build(Scene& scene, std::size_t count) {
         const Json& objects = data_["objects"];
         for (std::size_t built = 0; built < count && next_ < objects.size(); ++built, ++next_) {
-            BuildObject(objects[next_], nullptr, &scene, "", context_);
+            BuildObjectAtNextLevel(objects[next_], nullptr, &scene, "", context_);
             if (context_.Failed()) return Fail(context_.error);
         }
         if (next_ < objects.size()) return false;

@@ -12,6 +12,8 @@
 // scene root ("UI/GameOver/ReviveButton"; in a prefab, from the prefab's root) or "#id"; null
 // is an empty reference.
 // A scene file: { "objects": [ ... ] }. A prefab file: one object.
+// Objects nest at most MAX_OBJECT_DEPTH deep (a root is level 1): every walk of a hierarchy
+// (waking, copying, destroying) is then bounded, and a file nested deeper is an error.
 
 #include <memory>
 #include <string>
@@ -20,6 +22,9 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+// The shipped scenes and patterns nest under ten levels.
+inline constexpr int MAX_OBJECT_DEPTH = 64;
 
 class GameObject;
 class Scene;

@@ -88,7 +88,8 @@ Scene& Runtime::CreateScene(std::string name, int buildIndex) {
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex) {
     auto operation = std::make_shared<AsyncOperation>();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size()) || !sceneLoader_) {
-        LogError("scene %d is not in the build list", buildIndex);
+        FailSceneLoad(buildIndex,
+                      "scene " + std::to_string(buildIndex) + " is not in the build list");
         operation->failed = operation->isDone = true;
         return operation;
     }
@@ -113,9 +114,10 @@ void Runtime::AdvanceSceneLoad() {
     ++load.frames;
     const bool done = load.job->Step(*load.scene);
     if (!load.job->Error().empty()) {
-        LogError("scene %s: %s", load.scene->Name().c_str(), load.job->Error().c_str());
         load.operation->failed = load.operation->isDone = true;
-        pendingLoad_.reset();
+        const std::unique_ptr<PendingLoad> failed = std::move(pendingLoad_);
+        FailSceneLoad(failed->scene->BuildIndex(),
+                      "scene " + failed->scene->Name() + ": " + failed->job->Error());
         return;
     }
     if (!done) {
@@ -142,6 +144,14 @@ void Runtime::AdvanceSceneLoad() {
     }
     pending->operation->progress = 1.0f;
     pending->operation->isDone = true;
+}
+
+void Runtime::FailSceneLoad(int buildIndex, const std::string& error) {
+    if (sceneLoadFailure_) {
+        sceneLoadFailure_(buildIndex, error);
+    } else {
+        LogError("%s", error.c_str());
+    }
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object) {

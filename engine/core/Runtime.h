@@ -82,6 +82,12 @@ public:
     // Loads a scene by build index over the coming frames; when it is complete the old scenes
     // are unloaded (survivors stay) and the new one becomes active. Out-of-range indexes fail.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    // Takes the place of the logged line when a scene load fails (the app ends a run whose
+    // scenes cannot load); `error` names the scene and the reason. Empty: the logged line.
+    using SceneLoadFailureHandler = std::function<void(int buildIndex, const std::string& error)>;
+    void SetSceneLoadFailureHandler(SceneLoadFailureHandler handler) {
+        sceneLoadFailure_ = std::move(handler);
+    }
     void DontDestroyOnLoad(GameObject& object);
 
     // ---- Objects ----
@@ -127,6 +133,7 @@ private:
     void RunStarts();
     void FixedSteps();
     void AdvanceSceneLoad();
+    void FailSceneLoad(int buildIndex, const std::string& error);
     void ProcessDestroys();
     void DestroyNow(Object* object);
     void CallOnDestroy(GameObject& object);
@@ -138,6 +145,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; the last is active
     std::vector<std::string> buildList_;
     SceneLoaderFactory sceneLoader_;
+    SceneLoadFailureHandler sceneLoadFailure_;
     struct PendingLoad {
         std::unique_ptr<SceneLoadJob> job;
         std::unique_ptr<Scene> scene;

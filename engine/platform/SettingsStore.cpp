@@ -1,17 +1,14 @@
 #include "engine/platform/SettingsStore.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/FileRecovery.h"
 
 namespace engine {
 namespace {
@@ -25,37 +22,10 @@ namespace {
 
 const char* const HEX = "0123456789ABCDEF";
 
-// Length of the valid UTF-8 sequence starting at text[0], or 0 when it is not one.
-std::size_t Utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
-    return length;
-}
-
 void AppendEscaped(std::string& out, std::string_view text, bool isKey) {
     while (!text.empty()) {
         const unsigned char c = static_cast<unsigned char>(text[0]);
-        std::size_t length = Utf8Length(text);
+        std::size_t length = Utf8SequenceLength(text);
         if (c == '\\') {
             out += "\\\\";
         } else if (c == '\n') {
@@ -139,7 +109,7 @@ std::variant<std::string, ParseError> ReadEscaped(std::string_view& line, char s
             continue;
         }
         if (c < 0x20 || c == 0x7F) return ParseError{"a control character"};
-        const std::size_t length = Utf8Length(line);
+        const std::size_t length = Utf8SequenceLength(line);
         if (length == 0) return ParseError{"bytes that are not UTF-8 text"};
         out.append(line.substr(0, length));
         line.remove_prefix(length);
@@ -172,6 +142,23 @@ std::optional<ParseError> ParseLine(std::string_view line, Values& values) {
     if (auto* error = std::get_if<ParseError>(&text)) return *error;
     values.emplace(std::move(name), std::move(std::get<std::string>(text)));
     return std::nullopt;
+}
+
+// Every line of `content`; nullopt with the line number and the reason at the first bad one.
+std::optional<Values> Parse(std::string_view content, int& lineNumber,
+                            std::optional<ParseError>& error) {
+    Values loaded;
+    lineNumber = 0;
+    while (!content.empty()) {
+        ++lineNumber;
+        const auto end = content.find('\n');
+        const std::string_view line = content.substr(0, end);
+        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+        if (line.empty()) continue;
+        error = ParseLine(line, loaded);
+        if (error) return std::nullopt;
+    }
+    return loaded;
 }
 
 std::unique_ptr<SettingsStore>& MainSlot() {
@@ -247,62 +234,87 @@ bool SettingsStore::Save() {
         }
         text += '\n';
     }
-    std::string error;
-    if (!WriteFileAtomic(filePath, text, error)) {
-        LogError("settings not saved: %s", error.c_str());
+    if (readOnly) {
+        if (!toldReadOnly) {
+            LogError(
+                "settings not saved: '%s' could not be read at the start, so it is left as "
+                "it was",
+                filePath.c_str());
+        }
+        toldReadOnly = true;
         return false;
     }
-    return true;
+    std::string error;
+    switch (WriteFileAtomic(filePath, text, AtomicWriteOptions{.keepBackup = true}, error)) {
+        case WriteOutcome::Written:
+            return true;
+        case WriteOutcome::NotFlushed:
+            LogWarning("settings saved, but they may not survive a power cut: %s", error.c_str());
+            return true;
+        case WriteOutcome::NotWritten:
+            break;
+    }
+    LogError("settings not saved: %s; the old file is unchanged", error.c_str());
+    return false;
 }
 
 void SettingsStore::Load() {
-    const int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            LogError("settings '%s' cannot be opened: %s; starting empty", filePath.c_str(),
-                     std::strerror(errno));
-        }
-        return;
-    }
-    std::string content;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            LogError("settings '%s' cannot be read: %s; starting empty", filePath.c_str(),
-                     std::strerror(errno));
-            ::close(fd);
+    const SmallFile file = ReadSmallFile(filePath, MAX_SETTINGS_BYTES);
+    const char* path = filePath.c_str();
+    std::string damage;  // why the file is no good
+    switch (file.status) {
+        case SmallFile::Status::Missing:
+            // A fresh start (a player may delete the file to reset the choices).
             return;
+        case SmallFile::Status::NotAFile:
+        case SmallFile::Status::Unreadable:
+            // It may hold the player's choices: run on the defaults and leave it alone.
+            readOnly = true;
+            LogError(
+                "settings '%s' cannot be read: %s; the game runs with default settings and "
+                "leaves the file as it is",
+                path, file.reason.c_str());
+            return;
+        case SmallFile::Status::TooLarge:
+            damage = "is too large: " + file.reason;
+            break;
+        case SmallFile::Status::Read: {
+            int lineNumber = 0;
+            std::optional<ParseError> error;
+            if (std::optional<Values> loaded = Parse(file.bytes, lineNumber, error)) {
+                values = std::move(*loaded);
+                return;
+            }
+            damage = "line " + std::to_string(lineNumber) + ": " + error->reason;
+            break;
         }
-        content.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
 
-    Values loaded;
-    std::string_view rest = content;
-    int lineNumber = 0;
-    std::optional<ParseError> error;
-    while (!rest.empty() && !error) {
-        ++lineNumber;
-        const auto end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!line.empty()) error = ParseLine(line, loaded);
-    }
-    if (!error) {
-        values = std::move(loaded);
+    // Keep the damaged bytes for a look later rather than overwriting them at the next save.
+    std::string aside, error;
+    if (!MoveAside(filePath, aside, error)) {
+        readOnly = true;
+        LogError(
+            "settings '%s' %s, and it cannot be moved aside (%s); the game runs with default "
+            "settings and leaves the file as it is",
+            path, damage.c_str(), error.c_str());
         return;
     }
-    // Keep the damaged bytes for a look later rather than overwriting them at the next save.
-    const std::string aside = filePath + ".bad";
-    if (std::rename(filePath.c_str(), aside.c_str()) == 0) {
-        LogError("settings '%s' line %d: %s; moved aside to '%s', starting empty", filePath.c_str(),
-                 lineNumber, error->reason.c_str(), aside.c_str());
-    } else {
-        LogError("settings '%s' line %d: %s; cannot move it aside (%s), starting empty",
-                 filePath.c_str(), lineNumber, error->reason.c_str(), std::strerror(errno));
+    for (const std::string& candidate : RecoveryCandidates(filePath)) {
+        const SmallFile copy = ReadSmallFile(candidate, MAX_SETTINGS_BYTES);
+        int lineNumber = 0;
+        std::optional<ParseError> parseError;
+        std::optional<Values> loaded;
+        if (copy.status == SmallFile::Status::Read)
+            loaded = Parse(copy.bytes, lineNumber, parseError);
+        if (!loaded) continue;
+        values = std::move(*loaded);
+        LogWarning("settings '%s' %s; moved aside to '%s', restored the settings from '%s'", path,
+                   damage.c_str(), aside.c_str(), candidate.c_str());
+        return;
     }
+    LogError("settings '%s' %s; moved aside to '%s', starting with default settings", path,
+             damage.c_str(), aside.c_str());
 }
 
 }  // namespace engine

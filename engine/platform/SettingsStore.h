@@ -4,6 +4,7 @@
 // the data folder, one `key=i:123` or `key=s:text` line per key, with backslash escapes, so that
 // no key or value can break a line. Every Save rewrites the whole file atomically.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,14 +14,22 @@ namespace engine {
 
 // The file name the game uses inside the data folder.
 inline constexpr const char* SETTINGS_FILE_NAME = "settings.txt";
+// A handful of keys take a few dozen bytes; a larger file is not one of ours.
+inline constexpr std::size_t MAX_SETTINGS_BYTES = 64 * 1024;
 
 class SettingsStore {
     struct Key {};
 
 public:
-    // Loads the store kept in `filePath`. A missing file is an empty store. A file that does not
-    // parse is logged (one line), moved aside to `<filePath>.bad` (replacing an older one) and
-    // the store starts empty. Never returns null.
+    // Loads the store kept in `filePath`, with one logged line for anything but a good file or
+    // none:
+    // - missing: an empty store;
+    // - damaged (does not parse, or larger than MAX_SETTINGS_BYTES): moved aside to a new
+    //   "<filePath>.bad-<UTC time>" (FileRecovery.h), then the newest of its backup and
+    //   moved-aside copies that parses is loaded; none: an empty store;
+    // - unreadable (a read error that outlasts the retries, or not a file: a folder, a named
+    //   pipe): an empty store that never writes over the file (Save fails).
+    // Never returns null.
     static std::unique_ptr<SettingsStore> Open(const std::string& filePath);
 
     // A store that lives in memory only: Save succeeds and writes nothing.
@@ -41,8 +50,10 @@ public:
     void SetString(const std::string& key, std::string value);
     void DeleteKey(const std::string& key);
 
-    // Writes every key to the file. On failure logs one line, returns false and leaves the old
-    // file as it was; the values stay in memory for a later try.
+    // Writes every key to the file, keeping the old one as "<filePath>.bak". On failure logs one
+    // line, returns false and leaves the old file as it was; the values stay in memory for a
+    // later try. A store whose file could not be read at the start never writes (false, logged
+    // once).
     bool Save();
 
     // Empty for an in-memory store.
@@ -55,6 +66,8 @@ private:
 
     std::string filePath;
     std::map<std::string, Value> values;
+    bool readOnly = false;  // the file could not be read: it is not ours to write over
+    bool toldReadOnly = false;
 };
 
 }  // namespace engine

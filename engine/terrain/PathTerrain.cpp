@@ -158,6 +158,13 @@ void PathTerrain::MakeData(bool mirrored) {
     edgeMesh_.Clear();
     collider_.Clear();
     const std::string where = gameObject ? gameObject->Path() : std::string("(terrain)");
+    if (points.size() > MAX_POINTS) {
+        LogError(
+            "%s: PathTerrain.points holds %zu points, more than the %zu a terrain may have; "
+            "nothing is built",
+            where.c_str(), points.size(), MAX_POINTS);
+        return;
+    }
 
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) {

@@ -7,8 +7,10 @@
 // face the camera in their final transform.
 //
 // Paths may run either way round, hold repeated or collinear points, and sit under a mirrored
-// object (negative x scale). A path that crosses itself is reported and only partly filled.
+// object (negative x scale). A path that crosses itself is reported and only partly filled; a
+// path of more than MAX_POINTS points is reported and not built.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +58,9 @@ public:
     static constexpr float WELD_DISTANCE = 1e-4f;
     // Edge corners stretch at most this many half-widths, so sharp turns do not spike.
     static constexpr float MITER_LIMIT = 2.0f;
+    // Filling and checking a path take time that grows with the square of its points; the
+    // shipped pieces have a handful. A longer path is refused (nothing is built).
+    static constexpr std::size_t MAX_POINTS = 1024;
 
     // Serialized fields.
     std::vector<glm::vec2> points;

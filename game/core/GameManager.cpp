@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/SoundManager.h"
+#include "game/data/PlayerData.h"
 
 GameManager::GameManager() : hooks_(std::make_unique<Hooks>()) {}
 
@@ -258,10 +260,11 @@ void GameManager::EnterGameOver() {
 }
 
 void GameManager::EnterStageClear() {
-    currStage += 1;
-    engine::StateLog::Emit("stage", currStage);
-    // Saved at once, so quitting during the ending resumes at the next stage.
+    currStage = ClampStage(std::int64_t{currStage} + 1);
+    // Saved at once, so quitting during the ending resumes at the next stage; the state log
+    // tells of the stage once the file holds it.
     SavePlayerData();
+    engine::StateLog::Emit("stage", currStage);
     hooks_->TogglePointer(false);
     hooks_->StageClearProcess();
     ShowUI(UIState::STAGECLEAR);

@@ -229,9 +229,12 @@ public:
 
     // ---- Economy (game/core/GameManagerCoins.cpp) ----
     engine::Ref<engine::Text> coinText;  // the coin counter
+    bool canSave_ = true;                // false: LoadPlayerData could not read the save
     // The progress from the save file, or the first-run defaults; at creation only.
     void LoadPlayerData();
-    // Writes stage, coins and owned skins whole. False (logged) when the file cannot be written.
+    // Writes stage, coins and owned skins whole. False (logged) when the file cannot be written,
+    // and in a run whose save file was there but could not be read: that file is never written
+    // over.
     bool SavePlayerData();
     // A picked-up coin: counted, not saved until the next save point.
     void GetCoin();

@@ -1,9 +1,12 @@
 // The controller's purse and its save file: loading at creation, the save points, coins.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/app/StateLog.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Notice.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/Text.h"
 #include "game/core/AndroidManager.h"
@@ -27,6 +30,13 @@ void GameManager::LoadPlayerData() {
     currStage = loaded.currStage;
     currCoin = loaded.currCoin;
     currSkinData = std::move(loaded.currSkinData);
+    canSave_ = loaded.canSave;
+    if (!canSave_) {
+        engine::ShowNotice(
+            "Your saved progress could not be read, so this game starts from stage 1 and will "
+            "not be saved: your save file stays as it is. Close the game and start it again; if "
+            "this happens again, check the disk.");
+    }
     skinIdx = 0;
     ShowNumber(coinText.Get(), currCoin);
     if (engine::Text* text = stageText.Get())
@@ -35,8 +45,15 @@ void GameManager::LoadPlayerData() {
 }
 
 bool GameManager::SavePlayerData() {
-    return ::SavePlayerData(SavePath(engine::DataFolder()),
-                            CreateSavingObject(currCoin, currStage, currSkinData));
+    const std::string path = SavePath(engine::DataFolder());
+    if (!canSave_) {
+        engine::LogError(
+            "save file '%s' not written: it could not be read when the game started, "
+            "so it is left as it was",
+            path.c_str());
+        return false;
+    }
+    return ::SavePlayerData(path, CreateSavingObject(currCoin, currStage, currSkinData));
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -52,7 +69,7 @@ void GameManager::GetCoin(int coinCount) {
 }
 
 void GameManager::AddCoins(int coinCount, bool save) {
-    currCoin += coinCount;
+    currCoin = ClampCoins(std::int64_t{currCoin} + coinCount);
     ShowNumber(coinText.Get(), currCoin);
     engine::StateLog::Emit("coins", currCoin);
     if (save) SavePlayerData();

@@ -3,6 +3,7 @@
 // revival itself.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -288,7 +289,7 @@ void GameManager::FillGameOverUI() {
     }
     if (engine::Text* text = stageText_gameover.Get()) {
         // The next multiple of ten at or above the stage: 12 of 20, 10 of 10.
-        const int tens = currStage > 0 ? (currStage + 9) / 10 * 10 : 0;
+        const std::int64_t tens = currStage > 0 ? (std::int64_t{currStage} + 9) / 10 * 10 : 0;
         text->SetText(std::to_string(currStage) + "/" + std::to_string(tens));
     }
 }

@@ -4,7 +4,6 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -49,10 +48,9 @@ engine::Routine SplashScene::Show() {
     if (engine::Image* image = logo.Get()) image->gameObject->SetActive(false);
     std::shared_ptr<engine::AsyncOperation> loading =
         engine::Runtime::Current().LoadSceneAsync(GAME_SCENE_INDEX);
+    // A load that fails is reported by the runtime, and the app ends the run with it.
     while (loading && !loading->isDone)
         co_await engine::FixedStep{};
-    if (!loading || loading->failed)
-        engine::LogError("SplashScene %s: the game scene did not load", gameObject->Path().c_str());
 
     start = engine::Time::time;
     while (elapsedSince(start) < fadeOutDuration) {

@@ -1,6 +1,7 @@
 #include "game/core/StageProgress.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -14,13 +15,14 @@
 StageProgress::StageCounter StageProgress::CounterFor(int stage) {
     const int n = stage < 1 ? 1 : stage;
     StageCounter counter;
-    int end = 10;
+    // 64 bits: the block's end passes the largest stage.
+    std::int64_t end = 10;
     if (n < 10) {
         counter.fill = GameManager::PROGRESS_MULTIPLIER * static_cast<float>(n - 1);
     } else if (n % 10 == 0) {
-        end = n + 10;  // a multiple of ten starts the next block
+        end = std::int64_t{n} + 10;  // a multiple of ten starts the next block
     } else {
-        end = (n / 10 + 1) * 10;
+        end = (std::int64_t{n} / 10 + 1) * 10;
         counter.fill = static_cast<float>(n % 10) * 0.1f;
     }
     counter.text = std::to_string(n) + "/" + std::to_string(end);

@@ -1,5 +1,15 @@
 #include "game/data/PlayerData.h"
 
+#include <algorithm>
+
+std::int32_t ClampStage(std::int64_t stage) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(stage, MIN_STAGE, MAX_STAGE));
+}
+
+std::int32_t ClampCoins(std::int64_t coins) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(coins, 0, MAX_COINS));
+}
+
 PlayerData CreateSavingObject(std::int32_t currCoin, std::int32_t currStage,
                               const SkinDataList& currSkinData) {
     PlayerData data;

@@ -25,6 +25,14 @@ struct PlayerData {
     bool operator==(const PlayerData&) const = default;
 };
 
+// The ranges of the progress, kept where values come in (a load, an addition): a stage past the
+// last band plays as the last band, and a count at the top stays there rather than wrap.
+inline constexpr std::int32_t MIN_STAGE = 1;
+inline constexpr std::int32_t MAX_STAGE = INT32_MAX;
+inline constexpr std::int32_t MAX_COINS = INT32_MAX;
+std::int32_t ClampStage(std::int64_t stage);
+std::int32_t ClampCoins(std::int64_t coins);
+
 // A new record of the controller's progress, ready to be saved.
 PlayerData CreateSavingObject(std::int32_t currCoin, std::int32_t currStage,
                               const SkinDataList& currSkinData);

@@ -5,6 +5,7 @@
 #            [--stdout-empty]
 #            [--stderr-lines N] [--stderr-line REGEX]... [--stderr-allow REGEX]
 #            [--setting KEY=VALUE]... [--image FILE=WxH]... [--file NAME=TEXT]...
+#            [--link NAME=TARGET]...
 #            [--signal SIG:SECONDS] [--save-stage-at-least N] -- BINARY ARGS...
 #
 #   --rc N               the exit code (default 0)
@@ -21,6 +22,8 @@
 #   --image FILE=WxH     after the run, FILE is a PNG of W x H pixels showing more than one
 #                        colour (checked by $LILY_IMAGE_CHECK)
 #   --file NAME=TEXT     before the run, write TEXT (printf escapes) to NAME in the work folder
+#                        (NAME may hold folders: they are made)
+#   --link NAME=TARGET   before the run, make NAME in the work folder a symbolic link to TARGET
 #   --signal SIG:SECONDS send signal SIG to the binary after SECONDS (as Ctrl+C or a shutdown do)
 #   --save-stage-at-least N
 #                        after the run, the save file of the data folder holds stage N or
@@ -32,7 +35,7 @@
 set -uo pipefail
 
 rc=0
-stdout_lines=() stdout_order=() stderr_lines=() settings=() files=() images=()
+stdout_lines=() stdout_order=() stderr_lines=() settings=() files=() links=() images=()
 stdout_all="" stdout_empty=0 stderr_count="" stderr_allow="" signal="" save_stage=""
 while [[ $# -gt 0 && "$1" != "--" ]]; do
     case "$1" in
@@ -47,6 +50,7 @@ while [[ $# -gt 0 && "$1" != "--" ]]; do
         --setting) settings+=("$2"); shift 2 ;;
         --image) images+=("$2"); shift 2 ;;
         --file) files+=("$2"); shift 2 ;;
+        --link) links+=("$2"); shift 2 ;;
         --signal) signal="$2"; shift 2 ;;
         --save-stage-at-least) save_stage="$2"; shift 2 ;;
         *) echo "check.sh: unknown check '$1'" >&2; exit 2 ;;
@@ -58,7 +62,12 @@ shift
 dir="$(mktemp -d "${TMPDIR:-/tmp}/lilyvault-e2e.XXXXXX")"
 trap 'rm -rf "$dir"' EXIT
 for f in "${files[@]+"${files[@]}"}"; do
+    mkdir -p "$(dirname "$dir/${f%%=*}")"
     printf "${f#*=}" > "$dir/${f%%=*}"
+done
+for l in "${links[@]+"${links[@]}"}"; do
+    mkdir -p "$(dirname "$dir/${l%%=*}")"
+    ln -s "${l#*=}" "$dir/${l%%=*}"
 done
 command=()
 for a in "$@"; do command+=("${a//@DIR@/$dir}"); done

@@ -1,5 +1,5 @@
-// The save store's own promises: first runs, the first-run skin, files that cannot be read
-// (moved aside, never deleted), and writes that fail (the old file stays as it was).
+// The save store's own promises: first runs, the first-run skin, damaged files (moved aside,
+// never deleted), and writes that fail (the old file stays as it was).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "game/data/PlayerDataFormat.h"
 #include "game/data/PlayerDataStore.h"
 #include "interop/TempFolder.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -31,7 +32,17 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
                static_cast<std::streamsize>(bytes.size()));
 }
 
+using testsupport::FileFaults;
 using testsupport::LogCapture;
+using Call = FileFaults::Call;
+
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 const SkinData AUTHORED{0, std::string("FrogSkin_0"), true};
 
@@ -145,7 +156,7 @@ TEST(SaveStore, MissingOrBrokenFirstRunSkinGivesSkinZero) {
     }
 }
 
-TEST(SaveStore, AnUnreadableFileIsMovedAsideAndTheGameStartsFresh) {
+TEST(SaveStore, ADamagedFileIsMovedAsideAndTheGameStartsFresh) {
     std::string error;
     const std::vector<std::uint8_t> real = EncodePlayerData(Sample(), error).value();
     struct Case {
@@ -224,18 +235,21 @@ TEST(SaveStore, AFailedWriteLeavesTheOldFileAsItWas) {
 
     PlayerData next = Sample();
     next.currCoin = 99999;
-    // Something in the way of the temporary file: the write cannot even start.
-    std::filesystem::create_directory(path + ".tmp");
-    {
+    // A disk that fails at each step of the write.
+    for (const auto& [call, error] : {std::pair{Call::Open, EDQUOT}, std::pair{Call::Write, ENOSPC},
+                                      std::pair{Call::Flush, EIO}, std::pair{Call::Rename, EIO}}) {
+        SCOPED_TRACE(static_cast<int>(call));
+        const FileFaults fault(call, error);
         LogCapture log;
         EXPECT_FALSE(SavePlayerData(path, next));
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find("was not written"), std::string::npos) << log.lines[0];
         EXPECT_NE(log.lines[0].find("the old file is unchanged"), std::string::npos)
             << log.lines[0];
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(Listing(folder.path), (std::vector<std::string>{"playerData.save"}))
+            << "no temporary file or backup is left";
     }
-    EXPECT_EQ(ReadBytes(path), before);
-    std::filesystem::remove(path + ".tmp");
 
     // A name that cannot be encoded is refused before the file is touched.
     next.currSkinData[0].skinName = std::string("\xC3");

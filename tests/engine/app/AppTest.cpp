@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,10 +18,12 @@
 #include "engine/app/App.h"
 #include "engine/app/StateLog.h"
 #include "engine/app/TestScene.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/InstanceLock.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -451,6 +456,69 @@ TEST_F(AppTest, RefusesWhatItCannotRunWithOneSentence) {
     App twice(Headless(1));
     EXPECT_EQ(twice.Run(), engine::EXIT_CLEAN);
     EXPECT_EQ(twice.Run(), engine::EXIT_CANNOT_RUN) << "an app runs once";
+}
+
+TEST_F(AppTest, AGameAlreadyRunningOnTheDataFolderKeepsItsFilesToItself) {
+    const std::string settings = Write(engine::SETTINGS_FILE_NAME, "TestSceneRuns=i:5\n");
+    std::string error;
+    {
+        // Another game on the folder (a lock of this process's own: flock keeps them apart).
+        engine::InstanceLock::Result result;
+        const auto other = engine::InstanceLock::Acquire(folder.string(), result, error);
+        ASSERT_EQ(result, engine::InstanceLock::Result::Held) << error;
+        App app(Headless(10));
+        app.SetGameSetup(Game(nullptr));
+        EXPECT_EQ(app.Run(), engine::EXIT_CANNOT_RUN);
+        EXPECT_EQ(app.FramesRun(), 0);
+        EXPECT_EQ(errors, std::vector<std::string>{
+                              "Lilyvault is already running on the data folder '" +
+                              folder.string() + "' (process " + std::to_string(::getpid()) +
+                              "); close it first, or give another folder with --data-dir"});
+        EXPECT_TRUE(journal.empty()) << "the game never started";
+        std::ifstream file(settings);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "TestSceneRuns=i:5\n")
+            << "nor touched the other game's settings";
+        EXPECT_FALSE(fs::exists(settings + ".bak"));
+    }
+    // Once that game is gone, the folder is free again.
+    errors.clear();
+    App app(Headless(10));
+    app.SetGameSetup(Game(nullptr));
+    EXPECT_EQ(app.Run(), engine::EXIT_CLEAN);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(AppTest, AGameWhoseScenesCannotLoadEndsWithOneSentence) {
+    const std::string missing = (folder / "game.json").string();
+    const std::string broken = Write("broken.json", "{\"objects\": [ {\"name\": ");
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing", missing, "the game cannot run: scene game: " + missing + ": cannot be read"},
+        {"corrupt", broken, "the game cannot run: scene broken: " + broken + ": not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        journal.clear();
+        App app(Headless(600));
+        app.SetGameSetup([&](App& app) {
+            Game(nullptr)(app);
+            app.SetScenes({c.scene}, [](int, const std::string& path) {
+                return engine::MakeSceneLoadJob(path);
+            });
+        });
+        EXPECT_EQ(app.Run(), engine::EXIT_CANNOT_RUN);
+        EXPECT_LT(app.FramesRun(), 10) << "the run ends as soon as the load fails";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(c.message, 0), 0u) << errors[0];
+        EXPECT_EQ(journal, (std::vector<std::string>{"quit", "callback 1", "callback 2"}))
+            << "the same shutdown as any other way out";
+        EXPECT_EQ(SavedSetting("SavedAtQuit"), 7);
+    }
 }
 
 }  // namespace

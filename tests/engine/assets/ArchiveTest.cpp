@@ -25,17 +25,23 @@ using testsupport::LogCapture;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-// Overwrites a 32-bit field of the first entry in both its local header and its central
-// directory record, the way a damaged or hostile archive would carry it.
+// Overwrites a 32-bit field of an entry (the first by default) in both its local header and its
+// central directory record, the way a damaged or hostile archive would carry it.
 enum class Field { Checksum, CompressedSize, Size };
-std::string PatchFirstEntry(std::string zip, Field field, std::uint32_t value) {
+std::string PatchEntry(std::string zip, Field field, std::uint32_t value, int entry = 0) {
     const std::size_t localOffset[] = {14, 18, 22};
     const std::size_t centralOffset[] = {16, 20, 24};
-    const std::size_t central = zip.find(std::string("PK\x01\x02", 4));
-    EXPECT_EQ(zip.compare(0, 4, "PK\x03\x04"), 0);
-    EXPECT_NE(central, std::string::npos);
-    for (const std::size_t at :
-         {localOffset[static_cast<int>(field)], central + centralOffset[static_cast<int>(field)]}) {
+    auto nth = [&](const char* mark) {
+        std::size_t at = zip.find(std::string(mark, 4));
+        for (int i = 0; i < entry && at != std::string::npos; ++i)
+            at = zip.find(std::string(mark, 4), at + 4);
+        EXPECT_NE(at, std::string::npos) << "entry " << entry;
+        return at;
+    };
+    const std::size_t local = nth("PK\x03\x04");
+    const std::size_t central = nth("PK\x01\x02");
+    for (const std::size_t at : {local + localOffset[static_cast<int>(field)],
+                                 central + centralOffset[static_cast<int>(field)]}) {
         for (int i = 0; i < 4; ++i)
             zip[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     }
@@ -214,10 +220,10 @@ TEST_F(ArchiveTest, DamagedEntryFailsAloneWithOneLine) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"checksum", PatchFirstEntry(zip, Field::Checksum, ReadField(zip, 14) ^ 1)},
+        {"checksum", PatchEntry(zip, Field::Checksum, ReadField(zip, 14) ^ 1)},
         {"data-byte", flipped},
-        {"data-cut-short", PatchFirstEntry(zip, Field::CompressedSize, compressed / 2)},
-        {"size-beyond-limit", PatchFirstEntry(zip, Field::Size, 0x7FFFFFFF)},
+        {"data-cut-short", PatchEntry(zip, Field::CompressedSize, compressed / 2)},
+        {"size-beyond-limit", PatchEntry(zip, Field::Size, 0x7FFFFFFF)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,6 +242,35 @@ TEST_F(ArchiveTest, DamagedEntryFailsAloneWithOneLine) {
         using Texts = std::vector<std::pair<std::string, std::string>>;
         EXPECT_EQ(archive->LoadAllText(".json"), (Texts{{"b.json", "fine"}}));
         EXPECT_EQ(log.lines.size(), 2u);
+    }
+}
+
+TEST_F(ArchiveTest, AnArchiveClaimingMoreThanItsCapInAllIsRefused) {
+    // Entries that each claim 60 MB, under the cap of one entry; what counts is their sum.
+    constexpr std::uint32_t CLAIM = 60u << 20;
+    static_assert(CLAIM <= engine::Archive::MAX_ENTRY_BYTES);
+    const std::string zip = ReadFile(MakeArchive({"a", "b", "c", "d", "e"}));
+    for (const int claiming : {4, 5}) {
+        SCOPED_TRACE(claiming);
+        std::string patched = zip;
+        for (int entry = 0; entry < claiming; ++entry)
+            patched = PatchEntry(patched, Field::Size, CLAIM, entry);
+        const fs::path path = folder / ("claims" + std::to_string(claiming));
+        WriteFile(path, patched);
+        LogCapture log;
+        const auto archive = engine::Archive::Open(path.string());
+        const bool overCap = std::uint64_t{CLAIM} * claiming > engine::Archive::MAX_ARCHIVE_BYTES;
+        EXPECT_EQ(archive == nullptr, overCap);
+        if (overCap) {
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find("archive '" + path.string() + "' cannot be opened"),
+                      std::string::npos)
+                << log.lines[0];
+            EXPECT_NE(log.lines[0].find("more than the 268435456 bytes"), std::string::npos)
+                << log.lines[0];
+        } else {
+            EXPECT_TRUE(log.lines.empty()) << log.Joined();
+        }
     }
 }
 

@@ -208,6 +208,49 @@ TEST(SceneLoader, ABehaviourCanStartSwitchedOff) {
     EXPECT_TRUE(a->GetComponent<Probe>()->Enabled());
 }
 
+// "children" nested `depth` levels deep: a root named L1 holding L2 ... down to L<depth>.
+std::string Nested(int depth) {
+    std::string json;
+    for (int level = 1; level <= depth; ++level)
+        json += R"({"name":"L)" + std::to_string(level) + R"(","children":[)";
+    json.resize(json.size() - std::string(R"(,"children":[)").size());
+    json += "}";
+    for (int level = 1; level < depth; ++level)
+        json += "]}";
+    return json;
+}
+
+TEST(SceneLoader, ObjectsNestAtMostTheDepthLimit) {
+    RegisterOnce();
+    {
+        RuntimeFixture fixture;
+        std::string error;
+        EXPECT_TRUE(engine::BuildScene(R"({"objects":[)" + Nested(engine::MAX_OBJECT_DEPTH) + "]}",
+                                       "deep.json", fixture.runtime.ActiveScene(), &error))
+            << error;
+        EXPECT_NE(engine::Prefab::Parse(Nested(engine::MAX_OBJECT_DEPTH), "deep.json", &error),
+                  nullptr)
+            << error;
+    }
+    // One level more, and a tree deep enough to overflow the stack of a recursive build.
+    for (const int depth : {engine::MAX_OBJECT_DEPTH + 1, 30000}) {
+        SCOPED_TRACE(depth);
+        RuntimeFixture fixture;
+        std::string path;
+        for (int level = 1; level <= engine::MAX_OBJECT_DEPTH; ++level)
+            path += (level > 1 ? "/L" : "L") + std::to_string(level);
+        const std::string expected =
+            R"(deep.json: object ")" + path +
+            R"(": children nest deeper than the 64 levels an object may have)";
+        std::string error;
+        EXPECT_FALSE(engine::BuildScene(R"({"objects":[)" + Nested(depth) + "]}", "deep.json",
+                                        fixture.runtime.ActiveScene(), &error));
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(engine::Prefab::Parse(Nested(depth), "deep.json", &error), nullptr);
+        EXPECT_EQ(error, expected);
+    }
+}
+
 TEST(SceneLoader, PrefabCopiesAreIndependentAndKeepTheirInnerReferences) {
     RegisterOnce();
     RuntimeFixture fixture;

@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 
@@ -18,7 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::FileFaults;
 using testsupport::LogCapture;
+using Call = FileFaults::Call;
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -133,7 +142,12 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     std::string junk;
     for (int i = 0; i < 256; ++i)
         junk += static_cast<char>(i * 37);
-    const std::pair<const char*, std::string> cases[] = {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::uintmax_t sparseSize = 0;  // the file grown to this size without data
+    };
+    const Case cases[] = {
         {"no equals sign", "good=i:1\nbroken\n"},
         {"unknown type", "k=f:1.5\n"},
         {"missing type", "k=5\n"},
@@ -149,19 +163,30 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"not utf-8", "k=s:\xc3(\n"},
         {"repeated key", "k=i:1\nk=i:2\n"},
         {"binary junk", junk},
+        // Refused by its size, unread: a 3 GB file would otherwise be loaded whole.
+        {"3 GB", "k=i:1\n", std::uintmax_t{3} << 30},
+        {"one byte over the cap", "k=i:1\n", engine::MAX_SETTINGS_BYTES + 1},
     };
-    for (const auto& [what, content] : cases) {
-        SCOPED_TRACE(what);
-        WriteFile(file, content);
-        WriteFile(file.string() + ".bad", "an older damaged file");
+    const std::regex asideName(R"(settings\.txt\.bad-\d{8}T\d{6}Z(-\d+)?)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteFile(file, c.content);
+        if (c.sparseSize != 0) fs::resize_file(file, c.sparseSize);
         LogCapture log;
         auto store = engine::SettingsStore::Open(file.string());
         EXPECT_FALSE(store->HasKey("k"));
         EXPECT_FALSE(store->HasKey("good"));
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(file.string()), std::string::npos) << log.lines[0];
-        EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(ReadFile(file.string() + ".bad"), content);
+        const std::vector<std::string> names = FolderListing(folder);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_TRUE(std::regex_match(names[0], asideName)) << names[0];
+        EXPECT_EQ(fs::file_size(folder / names[0]), c.sparseSize ? c.sparseSize : c.content.size());
+        if (c.sparseSize == 0) {
+            EXPECT_EQ(ReadFile(folder / names[0]), c.content);
+        }
         // The store works normally afterwards.
         store->SetInt("k", 9);
         EXPECT_TRUE(store->Save());
@@ -169,11 +194,117 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(SettingsStoreTest, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
+    // Three damaged files within one second: three copies, none replacing another.
+    for (const char* content : {"one\n", "two\n", "three\n"}) {
+        WriteFile(file, content);
+        LogCapture log;
+        engine::SettingsStore::Open(file.string());
+    }
+    std::vector<std::string> kept;
+    for (const std::string& name : FolderListing(folder))
+        kept.push_back(ReadFile(folder / name));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"one\n", "three\n", "two\n"}));
+}
+
+TEST_F(SettingsStoreTest, DamagedFileGivesWayToItsNewestGoodCopy) {
+    auto store = engine::SettingsStore::Open(file.string());
+    store->SetInt("UserLanguage", 1);
+    ASSERT_TRUE(store->Save());
+    store->SetInt("UserLanguage", 2);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(ReadFile(file.string() + ".bak"), "UserLanguage=i:1\n") << "the save before";
+
+    // Older copies beside it: one that parses (moved aside by an older game that took a read
+    // error for damage) and a newer one that does not.
+    const auto now = fs::last_write_time(file.string() + ".bak");
+    WriteFile(file.string() + ".bad-20200101T000000Z", "UserLanguage=i:0\n");
+    fs::last_write_time(file.string() + ".bad-20200101T000000Z", now - std::chrono::hours(1));
+    WriteFile(file.string() + ".bad-20200101T000001Z", "damaged\n");
+    WriteFile(file, "UserLanguage=i:\xff\n");
+    {
+        LogCapture log;
+        EXPECT_EQ(engine::SettingsStore::Open(file.string())->GetInt("UserLanguage"), 1)
+            << "the newest that parses";
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("restored the settings from '" + file.string() + ".bak'"),
+                  std::string::npos)
+            << log.lines[0];
+    }
+    // Without the backup, the older good copy still beats starting empty.
+    fs::remove(file.string() + ".bak");
+    WriteFile(file, "damaged again\n");
+    LogCapture log;
+    EXPECT_EQ(engine::SettingsStore::Open(file.string())->GetInt("UserLanguage", -1), 0);
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string good = "UserLanguage=i:4\n";
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<FileFaults>()> fault;
+        std::function<void(const fs::path&)> make;  // the file, when it is not a good one
+    };
+    auto failing = [](Call call, int error) {
+        return [call, error] { return std::make_unique<FileFaults>(call, error); };
+    };
+    const Case cases[] = {
+        {"open: permission denied", failing(Call::Open, EACCES), nullptr},
+        {"open: too many open files", failing(Call::Open, EMFILE), nullptr},
+        {"open: interrupted", failing(Call::Open, EINTR), nullptr},
+        {"fstat fails", failing(Call::Inspect, EIO), nullptr},
+        {"read: input/output error", failing(Call::Read, EIO), nullptr},
+        {"a named pipe", nullptr,
+         [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+        {"a folder", nullptr, [](const fs::path& at) { fs::create_directory(at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (c.make) {
+            c.make(file);
+        } else {
+            WriteFile(file, good);
+        }
+        const std::vector<std::string> before = FolderListing(folder);
+        std::unique_ptr<FileFaults> fault = c.fault ? c.fault() : nullptr;
+        LogCapture log;
+        auto store = engine::SettingsStore::Open(file.string());  // must not hang on the pipe
+        fault.reset();
+        EXPECT_FALSE(store->HasKey("UserLanguage"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("settings '" + file.string() + "' cannot be read"),
+                  std::string::npos)
+            << log.lines[0];
+        // The next saves (each choice, then quitting) leave it alone, saying so once.
+        store->SetInt("UserLanguage", 9);
+        EXPECT_FALSE(store->Save());
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(log.lines.size(), 2u) << log.Joined();
+        EXPECT_EQ(FolderListing(folder), before);
+        if (!c.make) {
+            EXPECT_EQ(ReadFile(file), good);
+        }
+    }
+    // A failure that passes: the retry reads the file.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    WriteFile(file, good);
+    FileFaults once(Call::Read, EIO, 1);
+    LogCapture log;
+    EXPECT_EQ(engine::SettingsStore::Open(file.string())->GetInt("UserLanguage"), 4);
+    EXPECT_TRUE(log.lines.empty()) << log.Joined();
+}
+
 TEST_F(SettingsStoreTest, FailedSaveReturnsFalseAndKeepsTheOldFile) {
     const std::string oldBytes = "UserLanguage=i:2\n";
     struct Case {
         const char* what;
         void (*breakIt)(const fs::path& folder, const fs::path& file);
+        Call call;
+        int error;  // 0: nothing injected
     };
     const Case cases[] = {
         {"target is a folder",
@@ -181,12 +312,14 @@ TEST_F(SettingsStoreTest, FailedSaveReturnsFalseAndKeepsTheOldFile) {
              fs::remove(file);
              fs::create_directory(file);
              WriteFile(file / "inside", "x");
-         }},
-        {"temporary file blocked",
-         [](const fs::path&, const fs::path& file) {
-             fs::create_directory(file.string() + ".tmp");
-         }},
-        {"folder removed", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }},
+         },
+         Call::Open, 0},
+        {"folder removed", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); },
+         Call::Open, 0},
+        {"temporary file cannot be made", nullptr, Call::Open, EDQUOT},
+        {"disk full", nullptr, Call::Write, ENOSPC},
+        {"flush fails", nullptr, Call::Flush, EIO},
+        {"rename fails", nullptr, Call::Rename, EXDEV},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,12 +327,15 @@ TEST_F(SettingsStoreTest, FailedSaveReturnsFalseAndKeepsTheOldFile) {
         WriteFile(file, oldBytes);
         auto store = engine::SettingsStore::Open(file.string());
         store->SetInt("UserLanguage", 7);
-        c.breakIt(folder, file);
+        if (c.breakIt) c.breakIt(folder, file);
         const std::vector<std::string> before =
             fs::exists(folder) ? FolderListing(folder) : std::vector<std::string>{};
 
         LogCapture log;
-        EXPECT_FALSE(store->Save());
+        {
+            const FileFaults fault(c.call, c.error);
+            EXPECT_FALSE(store->Save());
+        }
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(store->GetInt("UserLanguage"), 7);
         // Whatever was there stays exactly as it was, and no temporary file is left.

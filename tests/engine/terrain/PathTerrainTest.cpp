@@ -257,3 +257,30 @@ TEST(PathTerrain, BadPathsAreReportedAndBuildWhatTheyCan) {
         EXPECT_TRUE(terrain->EdgeMesh().Empty());
     }
 }
+
+TEST(PathTerrain, APathOfMorePointsThanATerrainTakesIsRefusedWhole) {
+    // A circle: every point counts, none is collinear or repeated.
+    auto circle = [](std::size_t n) {
+        Path points;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double angle = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+            points.push_back({static_cast<float>(10.0 * std::cos(angle)),
+                              static_cast<float>(10.0 * std::sin(angle))});
+        }
+        return points;
+    };
+    for (const std::size_t n : {PathTerrain::MAX_POINTS, PathTerrain::MAX_POINTS + 1}) {
+        SCOPED_TRACE(n);
+        enginetest::RuntimeFixture fixture;
+        LogCapture log;
+        PathTerrain* terrain = MakeTerrain(circle(n));
+        terrain->Build(true);
+        const bool refused = n > PathTerrain::MAX_POINTS;
+        EXPECT_EQ(log.Count("Slot/Pattern/Block: PathTerrain.points holds 1025 points, more than "
+                            "the 1024 a terrain may have; nothing is built"),
+                  refused ? 1 : 0)
+            << log.Joined();
+        EXPECT_EQ(terrain->FillMesh().Empty(), refused);
+        EXPECT_EQ(terrain->Collider().Empty(), refused);
+    }
+}

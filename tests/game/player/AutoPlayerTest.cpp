@@ -213,7 +213,7 @@ TEST_F(AutoPlayerTest, TheSameSeedPlaysTheSameTouches) {
     auto run = [&](std::uint64_t seed) {
         engine::Random::Seed(7);
         engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
-        std::filesystem::remove(SavePath(engine::DataFolder()));
+        gametest::RemoveSaveFiles();
         Start({seed, false});
         for (int i = 0; i < FRAMES; ++i)
             Step();

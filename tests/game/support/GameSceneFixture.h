@@ -14,6 +14,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/data/PlayerDataStore.h"
 #include "tests/game/support/GameScene.h"
+#include "tests/game/support/SaveFiles.h"
 
 namespace gametest {
 
@@ -26,13 +27,13 @@ protected:
             changes.push_back(std::string(key) + " " + std::string(value));
         });
         engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
-        std::filesystem::remove(SavePath(engine::DataFolder()));
+        RemoveSaveFiles();
     }
     ~GameSceneFixture() override {
         scene_.reset();
         engine::Input::Reset();
         engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
-        std::filesystem::remove(SavePath(engine::DataFolder()));
+        RemoveSaveFiles();
     }
 
     void Load(int screenWidth = 1080, int screenHeight = 1920) {
