@@ -188,8 +188,6 @@ bool App::Prepare() {
     } else {
         BuildTestScene(*this);
     }
-    if (options_.autoplay && !inputSource_)
-        LogWarning("--autoplay: nothing in this run plays by itself (the game is not running)");
     if (!buildList_.empty()) {
         runtime_->SetBuildList(buildList_);
         runtime_->SetSceneLoader(sceneLoader_);

@@ -64,8 +64,8 @@ public:
     // Runs once, at shutdown, after every OnApplicationQuit and before the settings are saved.
     void AddQuitCallback(std::function<void()> callback);
 
-    // A player that is not a person (--autoplay): called once a frame with the frame number
-    // (from 1), after the platform's and the script's events are in, to append its own. Call
+    // A player that is not a person (a game's own autoplay): called once a frame with the frame
+    // number (from 1), after the platform's and the script's events are in, to append its own. Call
     // from the setup hook.
     using InputSource = std::function<void(int frame, std::vector<InputEvent>& events)>;
     void SetInputSource(InputSource source) { inputSource_ = std::move(source); }
