@@ -20,8 +20,6 @@
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
-
 // ---- 1. Reading fields from JSON ----------------------------------------------------------------
 
 using jsonread::Json;

@@ -1,6 +1,6 @@
 # The seams the build keeps, checked on the sources' #include lines:
 #   - game code (game/, main.cpp) includes no library the engine wraps (SDL, OpenAL, Box2D,
-#     libzip) and no engine module's *_internal.h;
+#     libzip, nlohmann-json) and no engine module's *_internal.h;
 #   - engine/ includes nothing from game/, tests/, tools/ or bench/;
 #   - inside engine/, each wrapped library is included only by the modules that are its seam,
 #     and a module's *_internal.h only by that module.
@@ -15,7 +15,7 @@ if(NOT DEFINED ROOT)
 endif()
 
 # Library: the include pattern and the engine modules that may include it.
-set(LIBRARIES SDL OpenAL Box2D libzip)
+set(LIBRARIES SDL OpenAL Box2D libzip nlohmann-json)
 set(SDL_PATTERN "^(SDL[A-Za-z0-9_]*\\.h|SDL2/.*)$")
 set(SDL_MODULES input render audio platform app ui)
 set(OpenAL_PATTERN "^(AL/.*|al\\.h|alc\\.h)$")
@@ -24,6 +24,10 @@ set(Box2D_PATTERN "^box2d/.*$")
 set(Box2D_MODULES physics)
 set(libzip_PATTERN "^(zip\\.h|zipconf\\.h)$")
 set(libzip_MODULES assets)
+# Slow to compile: only the loaders of engine/assets include it (their data reader serves the
+# rest).
+set(nlohmann-json_PATTERN "^nlohmann/.*$")
+set(nlohmann-json_MODULES assets)
 
 set(violations "")
 macro(violation file line text)

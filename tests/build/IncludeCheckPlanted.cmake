@@ -13,6 +13,7 @@ file(WRITE "${WORK}/game/core/Planted.cpp" [[
   #  include <zip.h>
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D_internal.h"
+#include <nlohmann/json.hpp>
 ]])
 file(WRITE "${WORK}/main.cpp" [[
 #include <SDL2/SDL_main.h>
@@ -23,6 +24,7 @@ file(WRITE "${WORK}/engine/core/Planted.h" [[
 #include "tests/support/Files.h"
 #include <box2d/box2d.h>
 #include "engine/ui/FontLibrary_internal.h"
+#include <nlohmann/json.hpp>
 ]])
 # Within the seams: SDL in the render module, a module's own internal header.
 file(WRITE "${WORK}/engine/render/Fine.cpp" [[
@@ -43,11 +45,13 @@ set(expected
     "game/core/Planted.cpp:4: game code includes <box2d/box2d.h>"
     "game/core/Planted.cpp:5: game code includes <zip.h>"
     "game/core/Planted.cpp:7: game code includes engine/physics/Physics2D_internal.h"
+    "game/core/Planted.cpp:8: game code includes <nlohmann/json.hpp>"
     "main.cpp:1: game code includes <SDL2/SDL_main.h>"
     "engine/core/Planted.h:2: engine code includes game/core/GameManager.h"
     "engine/core/Planted.h:3: engine code includes tests/support/Files.h"
     "engine/core/Planted.h:4: engine/core includes <box2d/box2d.h>: Box2D belongs to engine/{physics}"
-    "engine/core/Planted.h:5: engine/core includes engine/ui/FontLibrary_internal.h")
+    "engine/core/Planted.h:5: engine/core includes engine/ui/FontLibrary_internal.h"
+    "engine/core/Planted.h:6: engine/core includes <nlohmann/json.hpp>: nlohmann-json belongs to engine/{assets}")
 foreach(line IN LISTS expected)
   string(FIND "${output}" "${line}" at)
   if(at EQUAL -1)
