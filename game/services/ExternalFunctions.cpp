@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/platform/ScreenDpi.h"
 #include "engine/services/Services.h"
@@ -52,17 +53,7 @@ void ExternalFunctions::Fields(engine::FieldVisitor& f) {
 }
 
 void ExternalFunctions::Awake() {
-    std::vector<ExternalFunctions*> found;
-    engine::Runtime::Current().FindObjectsOfType(found, true);
-    for (ExternalFunctions* other : found) {
-        // A copy already on its way out does not count, so one of two loaded together lives on.
-        if (other != this && IsLiving(other)) {
-            engine::Destroy(gameObject);
-            return;
-        }
-    }
-    _instance = this;
-    engine::DontDestroyOnLoad(*gameObject);
+    if (!engine::KeepSingleInstance(*this, _instance)) return;
     engine::Services::Ads();  // brings the package up if nothing has yet
 }
 
