@@ -14,7 +14,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/services/Services.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/dev/DevOptions.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "tools/scenecheck/SceneCheck.h"
 
 namespace {
