@@ -75,6 +75,23 @@ TEST(Transform, ParentChangeKeepsWorldValuesOrLocalValues) {
     EXPECT_EQ(log.Count("\"a/c\" under \"a/c\""), 1) << log.Joined();
 }
 
+TEST(Transform, IsDestroyedOnlyWithItsObject) {
+    RuntimeFixture fixture;
+    GameObject* root = GameObject::Create("root");
+    GameObject* leaf = GameObject::Create("leaf", root->transform);
+    engine::ScopedMisuseAllowed misuse;
+    testsupport::LogCapture log;
+    engine::Destroy(leaf->transform);
+    fixture.runtime.DestroyImmediate(leaf->transform);
+    fixture.Frames(1);
+    EXPECT_EQ(root->FindChild("leaf"), leaf);
+    EXPECT_EQ(leaf->transform->Parent(), root->transform);
+    ASSERT_EQ(log.lines.size(), 2u) << log.Joined();
+    EXPECT_EQ(log.lines[0],
+              "misuse: Destroy: the Transform of \"root/leaf\" cannot be destroyed; destroy its "
+              "object instead");
+}
+
 TEST(Transform, SiblingOrder) {
     RuntimeFixture fixture;
     GameObject* root = GameObject::Create("root");
