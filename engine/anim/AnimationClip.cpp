@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/JsonRead_internal.h"
+#include "engine/assets/DataReader.h"
 
 namespace engine {
 namespace {
@@ -15,114 +15,109 @@ std::size_t KeyAt(const std::vector<Key>& keys, float time) {
     return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
 }
 
-bool InterpolationFromName(const std::string& name, Interpolation& out) {
-    if (name == "linear") {
-        out = Interpolation::Linear;
-    } else if (name == "step") {
-        out = Interpolation::Step;
-    } else if (name == "smooth") {
-        out = Interpolation::Smooth;
-    } else {
-        return false;
-    }
-    return true;
-}
+const EnumName<Interpolation> INTERPOLATION_NAMES[] = {
+    {Interpolation::Linear, "linear"},
+    {Interpolation::Step, "step"},
+    {Interpolation::Smooth, "smooth"},
+};
 
-using animjson::Json;
-using animjson::Reader;
+// A clip file's fields (the format is in AnimationClip.h).
+struct KeyData {
+    static constexpr bool ARRAY_FORM = true;  // [time, value] or [time, value, interpolation]
+    float time = 0.0f;
+    bool isText = false;  // the value is a name (sprite, attachment)
+    float number = 0.0f;
+    std::string text;
+    Interpolation interpolation = Interpolation::Linear;
+    float inTangent = 0.0f, outTangent = 0.0f;
 
-// The time and the raw value of one key in either form; false after reporting a problem.
-bool KeyParts(Reader& reader, const Json& key, const std::string& path, float& time,
-              const Json*& value, std::string& interpolation, float& inTangent, float& outTangent) {
-    if (key.is_array()) {
-        if (key.size() < 2 || key.size() > 3) {
-            return reader.Fail(path, "a key is [time, value] or [time, value, interpolation]");
-        }
-        if (!reader.NumberValue(key[0], Reader::Index(path, 0), time)) return false;
-        value = &key[1];
-        if (key.size() == 3) {
-            if (!key[2].is_string()) return reader.Fail(Reader::Index(path, 2), "must be a string");
-            interpolation = key[2].get<std::string>();
-        }
-        return true;
-    }
-    if (!key.is_object()) return reader.Fail(path, "a key is an array or an object");
-    if (!reader.Number(key, "time", path, time, true)) return false;
-    auto it = key.find("value");
-    if (it == key.end() || it->is_null())
-        return reader.Fail(Reader::Join(path, "value"), "is missing");
-    value = &*it;
-    return reader.String(key, "interpolation", path, interpolation, false) &&
-           reader.Number(key, "inTangent", path, inTangent, false) &&
-           reader.Number(key, "outTangent", path, outTangent, false);
-}
-
-bool ParseCurve(Reader& reader, const Json& curve, const std::string& path, AnimationClip& clip) {
-    if (!reader.RequireObject(curve, path)) return false;
-    std::string target, property;
-    if (!reader.String(curve, "path", path, target, false) ||
-        !reader.String(curve, "property", path, property, true)) {
-        return false;
-    }
-    if (property.empty()) return reader.Fail(Reader::Join(path, "property"), "must not be empty");
-    const Json* keys = reader.Array(curve, "keys", path, true);
-    if (!keys) return false;
-    const std::string keysPath = Reader::Join(path, "keys");
-    if (keys->empty()) return reader.Fail(keysPath, "needs at least one key");
-
-    FloatCurve floats{target, property, {}};
-    TextCurve texts{target, property, {}};
-    bool isText = false;
-    for (std::size_t i = 0; i < keys->size(); ++i) {
-        const std::string keyPath = Reader::Index(keysPath, i);
-        float time = 0.0f, inTangent = 0.0f, outTangent = 0.0f;
-        const Json* value = nullptr;
-        std::string interpolation;
-        if (!KeyParts(reader, (*keys)[i], keyPath, time, value, interpolation, inTangent,
-                      outTangent)) {
-            return false;
-        }
-        if (time < 0.0f) return reader.Fail(keyPath, "time must not be negative");
-        if (i == 0) isText = value->is_string();
+    void Fields(FieldVisitor& f) {
+        f.Field("time", time);
+        if (f.IsReading()) isText = f.Peek("value") == DataKind::String;
         if (isText) {
-            if (!value->is_string()) return reader.Fail(keyPath, "this curve's values are names");
-            texts.keys.push_back({time, value->get<std::string>()});
-            continue;
+            f.Field("value", text);
+        } else {
+            f.Field("value", number);
         }
-        Keyframe frame;
-        frame.time = time;
-        if (!reader.NumberValue(*value, keyPath, frame.value)) return false;
-        if (!interpolation.empty() && !InterpolationFromName(interpolation, frame.interpolation)) {
-            return reader.Fail(keyPath, "interpolation must be linear, step or smooth");
-        }
-        frame.inTangent = inTangent;
-        frame.outTangent = outTangent;
-        floats.keys.push_back(frame);
+        f.Optional("interpolation", interpolation, INTERPOLATION_NAMES);
+        f.Optional("inTangent", inTangent);
+        f.Optional("outTangent", outTangent);
     }
-    if (isText) {
-        clip.textCurves.push_back(std::move(texts));
-    } else {
-        clip.floatCurves.push_back(std::move(floats));
-    }
-    return true;
-}
+};
 
-bool ParseEvent(Reader& reader, const Json& event, const std::string& path, AnimationClip& clip) {
-    if (!reader.RequireObject(event, path)) return false;
-    AnimationEvent out;
-    if (!reader.Number(event, "time", path, out.time, true) ||
-        !reader.String(event, "function", path, out.functionName, true) ||
-        !reader.Integer(event, "int", path, out.intParameter, false) ||
-        !reader.Number(event, "float", path, out.floatParameter, false) ||
-        !reader.String(event, "string", path, out.stringParameter, false)) {
-        return false;
+struct CurveData {
+    std::string path;
+    std::string property;
+    std::vector<KeyData> keys;
+
+    void Fields(FieldVisitor& f) {
+        f.Optional("path", path);
+        f.Field("property", property);
+        f.Field("keys", keys);
     }
-    if (out.time < 0.0f) return reader.Fail(Reader::Join(path, "time"), "must not be negative");
-    if (out.functionName.empty()) {
-        return reader.Fail(Reader::Join(path, "function"), "must not be empty");
+};
+
+struct EventData {
+    AnimationEvent event;
+
+    void Fields(FieldVisitor& f) {
+        f.Field("time", event.time);
+        f.Field("function", event.functionName);
+        f.Optional("int", event.intParameter);
+        f.Optional("float", event.floatParameter);
+        f.Optional("string", event.stringParameter);
     }
-    clip.events.push_back(std::move(out));
-    return true;
+};
+
+struct ClipData {
+    std::string name;
+    bool loop = false;
+    float length = 0.0f;  // from the keys unless given
+    std::vector<CurveData> curves;
+    std::vector<EventData> events;
+
+    void Fields(FieldVisitor& f) {
+        f.Optional("name", name);
+        f.Optional("loop", loop);
+        f.Optional("length", length);
+        f.Optional("curves", curves);
+        f.Optional("events", events);
+    }
+};
+
+// What the fields alone do not say; the first problem, in the reader's words, or "".
+std::string CheckClip(const ClipData& data, const std::string& source) {
+    auto problem = [&source](const std::string& field, const char* text) {
+        return DataError(source, "clip", field, text);
+    };
+    if (data.length < 0.0f) return problem("length", "should not be negative");
+    if (data.name.empty()) return problem("name", "should not be empty");
+    for (std::size_t i = 0; i < data.curves.size(); ++i) {
+        const CurveData& curve = data.curves[i];
+        if (curve.property.empty())
+            return problem(ElementPath("curves", i, "property"), "should not be empty");
+        const std::string keysPath = ElementPath("curves", i, "keys");
+        if (curve.keys.empty()) return problem(keysPath, "should hold at least one key");
+        for (std::size_t k = 0; k < curve.keys.size(); ++k) {
+            const KeyData& key = curve.keys[k];
+            if (key.time < 0.0f)
+                return problem(ElementPath(keysPath, k, "time"), "should not be negative");
+            if (key.isText != curve.keys[0].isText) {
+                return problem(ElementPath(keysPath, k, "value"),
+                               curve.keys[0].isText
+                                   ? "should be a name, as the curve's first is"
+                                   : "should be a number, as the curve's first is");
+            }
+        }
+    }
+    for (std::size_t i = 0; i < data.events.size(); ++i) {
+        const AnimationEvent& event = data.events[i].event;
+        if (event.time < 0.0f)
+            return problem(ElementPath("events", i, "time"), "should not be negative");
+        if (event.functionName.empty())
+            return problem(ElementPath("events", i, "function"), "should not be empty");
+    }
+    return {};
 }
 
 }  // namespace
@@ -174,35 +169,33 @@ void AnimationClip::Finish() {
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, const std::string& source,
                                                   const std::string& defaultName,
                                                   std::string& error) {
-    Reader reader(source);
-    Json document;
+    ClipData data;
+    data.name = defaultName;
+    if (!ReadData(text, source, "clip", data, &error)) return nullptr;
+    error = CheckClip(data, source);
+    if (!error.empty()) return nullptr;
+
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = defaultName;
-    clip->length = 0.0f;  // from the keys unless given
-    bool ok = reader.Parse(text, document) &&
-              reader.String(document, "name", "", clip->name, false) &&
-              reader.Bool(document, "loop", "", clip->loop, false) &&
-              reader.Number(document, "length", "", clip->length, false);
-    if (ok && clip->length < 0.0f) ok = reader.Fail("length", "must not be negative");
-    if (ok && clip->name.empty()) ok = reader.Fail("name", "must not be empty");
-    if (ok) {
-        if (const Json* curves = reader.Array(document, "curves", "", false)) {
-            for (std::size_t i = 0; ok && i < curves->size(); ++i)
-                ok = ParseCurve(reader, (*curves)[i], Reader::Index("curves", i), *clip);
+    clip->name = data.name;
+    clip->loop = data.loop;
+    clip->length = data.length;
+    for (const CurveData& curve : data.curves) {
+        if (curve.keys[0].isText) {
+            TextCurve texts{curve.path, curve.property, {}};
+            for (const KeyData& key : curve.keys)
+                texts.keys.push_back({key.time, key.text});
+            clip->textCurves.push_back(std::move(texts));
+        } else {
+            FloatCurve floats{curve.path, curve.property, {}};
+            for (const KeyData& key : curve.keys)
+                floats.keys.push_back(
+                    {key.time, key.number, key.interpolation, key.inTangent, key.outTangent});
+            clip->floatCurves.push_back(std::move(floats));
         }
     }
-    if (ok) {
-        if (const Json* events = reader.Array(document, "events", "", false)) {
-            for (std::size_t i = 0; ok && i < events->size(); ++i)
-                ok = ParseEvent(reader, (*events)[i], Reader::Index("events", i), *clip);
-        }
-    }
-    if (!ok || reader.Failed()) {
-        error = reader.Error();
-        return nullptr;
-    }
+    for (const EventData& event : data.events)
+        clip->events.push_back(event.event);
     clip->Finish();
-    error.clear();
     return clip;
 }
 

@@ -3,44 +3,24 @@
 #include <cmath>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/JsonRead_internal.h"
+#include "engine/assets/DataReader.h"
 #include "engine/core/Hash.h"
 
 namespace engine {
 namespace {
 
-using animjson::Json;
-using animjson::Reader;
+const EnumName<ParameterType> PARAMETER_TYPE_NAMES[] = {
+    {ParameterType::Trigger, "trigger"},
+    {ParameterType::Float, "float"},
+    {ParameterType::Int, "int"},
+    {ParameterType::Bool, "bool"},
+};
 
-bool ParameterTypeFromName(const std::string& name, ParameterType& out) {
-    if (name == "trigger") {
-        out = ParameterType::Trigger;
-    } else if (name == "float") {
-        out = ParameterType::Float;
-    } else if (name == "int") {
-        out = ParameterType::Int;
-    } else if (name == "bool") {
-        out = ParameterType::Bool;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool ModeFromName(const std::string& name, ConditionMode& out) {
-    static const std::pair<const char*, ConditionMode> modes[] = {
-        {"if", ConditionMode::If},           {"ifNot", ConditionMode::IfNot},
-        {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
-        {"equals", ConditionMode::Equals},   {"notEqual", ConditionMode::NotEqual},
-    };
-    for (const auto& [text, mode] : modes) {
-        if (name == text) {
-            out = mode;
-            return true;
-        }
-    }
-    return false;
-}
+const EnumName<ConditionMode> MODE_NAMES[] = {
+    {ConditionMode::If, "if"},           {ConditionMode::IfNot, "ifNot"},
+    {ConditionMode::Greater, "greater"}, {ConditionMode::Less, "less"},
+    {ConditionMode::Equals, "equals"},   {ConditionMode::NotEqual, "notEqual"},
+};
 
 // Which modes make sense for a parameter type.
 bool ModeFits(ParameterType type, ConditionMode mode) {
@@ -58,147 +38,170 @@ bool ModeFits(ParameterType type, ConditionMode mode) {
     return false;
 }
 
-bool ParseParameters(Reader& reader, const Json& document, AnimatorController& controller) {
-    const Json* parameters = reader.Array(document, "parameters", "", false);
-    if (!parameters) return !reader.Failed();
-    for (std::size_t i = 0; i < parameters->size(); ++i) {
-        const std::string path = Reader::Index("parameters", i);
-        const Json& entry = (*parameters)[i];
-        std::string name, typeName;
-        float value = 0.0f;
-        if (!reader.RequireObject(entry, path) || !reader.String(entry, "name", path, name, true) ||
-            !reader.String(entry, "type", path, typeName, true)) {
-            return false;
-        }
-        ParameterType type;
-        if (!ParameterTypeFromName(typeName, type)) {
-            return reader.Fail(Reader::Join(path, "type"), "must be trigger, float, int or bool");
-        }
-        if (type == ParameterType::Bool) {
-            bool on = false;
-            if (!reader.Bool(entry, "default", path, on, false)) return false;
-            value = on ? 1.0f : 0.0f;
-        } else if (type != ParameterType::Trigger) {
-            if (!reader.Number(entry, "default", path, value, false)) return false;
-            if (type == ParameterType::Int) value = std::round(value);
-        }
-        if (name.empty()) return reader.Fail(Reader::Join(path, "name"), "must not be empty");
-        if (controller.FindParameter(std::string_view(name)) >= 0) {
-            return reader.Fail(Reader::Join(path, "name"),
-                               "a parameter '" + name + "' already exists");
-        }
-        controller.AddParameter(name, type, value);
-    }
-    return true;
-}
+// A controller file's fields (the format is in AnimatorController.h).
+struct ParameterData {
+    std::string name;
+    ParameterType type = ParameterType::Trigger;
+    bool on = false;     // a bool's default
+    float value = 0.0f;  // a float's or an int's default
 
-bool ParseStates(Reader& reader, const Json& document, AnimatorController& controller) {
-    const Json* states = reader.Array(document, "states", "", true);
-    if (!states) return false;
-    if (states->empty()) return reader.Fail("states", "needs at least one state");
-    for (std::size_t i = 0; i < states->size(); ++i) {
-        const std::string path = Reader::Index("states", i);
-        const Json& entry = (*states)[i];
-        AnimatorState state;
-        std::string speedParameter;
-        if (!reader.RequireObject(entry, path) ||
-            !reader.String(entry, "name", path, state.name, true) ||
-            !reader.String(entry, "clip", path, state.clipName, false) ||
-            !reader.Number(entry, "speed", path, state.speed, false) ||
-            !reader.String(entry, "speedParameter", path, speedParameter, false)) {
-            return false;
+    void Fields(FieldVisitor& f) {
+        f.Field("name", name);
+        f.Field("type", type, PARAMETER_TYPE_NAMES);
+        if (type == ParameterType::Bool) {
+            f.Optional("default", on);
+        } else if (type != ParameterType::Trigger) {
+            f.Optional("default", value);
         }
-        if (state.name.empty()) return reader.Fail(Reader::Join(path, "name"), "must not be empty");
+    }
+};
+
+struct StateData {
+    AnimatorState state;
+    std::string speedParameter;
+
+    void Fields(FieldVisitor& f) {
+        f.Field("name", state.name);
+        f.Optional("clip", state.clipName);
+        f.Optional("speed", state.speed);
+        f.Optional("speedParameter", speedParameter);
+    }
+};
+
+struct ConditionData {
+    std::string parameter;
+    ConditionMode mode = ConditionMode::If;
+    float threshold = 0.0f;
+
+    void Fields(FieldVisitor& f) {
+        f.Field("parameter", parameter);
+        f.Optional("mode", mode, MODE_NAMES);
+        f.Optional("threshold", threshold);
+    }
+};
+
+struct TransitionData {
+    std::string from, to;
+    AnimatorTransition transition;
+    std::vector<ConditionData> conditions;
+
+    void Fields(FieldVisitor& f) {
+        f.Field("from", from);
+        f.Field("to", to);
+        f.Optional("canTransitionToSelf", transition.canTransitionToSelf);
+        if (f.IsReading()) transition.hasExitTime = f.Peek("exitTime") != DataKind::Absent;
+        if (transition.hasExitTime) f.Field("exitTime", transition.exitTime);
+        f.Optional("conditions", conditions);
+    }
+};
+
+struct ControllerData {
+    std::string name;
+    std::string layer = "Base Layer";
+    bool writeDefaults = true;
+    std::string defaultState;
+    std::vector<ParameterData> parameters;
+    std::vector<StateData> states;
+    std::vector<TransitionData> transitions;
+
+    void Fields(FieldVisitor& f) {
+        f.Optional("name", name);
+        f.Optional("layer", layer);
+        f.Optional("writeDefaults", writeDefaults);
+        f.Optional("defaultState", defaultState);
+        f.Optional("parameters", parameters);
+        f.Field("states", states);
+        f.Optional("transitions", transitions);
+    }
+};
+
+// Builds the controller from its data, checking every name one part gives another; the first
+// problem, in the reader's words, or "".
+std::string Build(const ControllerData& data, const std::string& source,
+                  AnimatorController& controller) {
+    auto problem = [&source](const std::string& field, const std::string& text) {
+        return DataError(source, "controller", field, text);
+    };
+    controller.name = data.name;
+    controller.layerName = data.layer;
+    controller.writeDefaults = data.writeDefaults;
+    for (std::size_t i = 0; i < data.parameters.size(); ++i) {
+        const ParameterData& parameter = data.parameters[i];
+        const std::string path = ElementPath("parameters", i, "name");
+        if (parameter.name.empty()) return problem(path, "should not be empty");
+        if (controller.FindParameter(std::string_view(parameter.name)) >= 0)
+            return problem(path, "names the parameter '" + parameter.name + "' a second time");
+        const float value = parameter.type == ParameterType::Bool  ? (parameter.on ? 1.0f : 0.0f)
+                            : parameter.type == ParameterType::Int ? std::round(parameter.value)
+                                                                   : parameter.value;
+        controller.AddParameter(parameter.name, parameter.type, value);
+    }
+
+    if (data.states.empty()) return problem("states", "should hold at least one state");
+    for (std::size_t i = 0; i < data.states.size(); ++i) {
+        AnimatorState state = data.states[i].state;
+        const std::string& speedParameter = data.states[i].speedParameter;
+        if (state.name.empty())
+            return problem(ElementPath("states", i, "name"), "should not be empty");
         if (controller.FindState(state.name) >= 0) {
-            return reader.Fail(Reader::Join(path, "name"),
-                               "a state '" + state.name + "' already exists");
+            return problem(ElementPath("states", i, "name"),
+                           "names the state '" + state.name + "' a second time");
         }
         if (!speedParameter.empty()) {
             state.speedParameter = controller.FindParameter(std::string_view(speedParameter));
             if (state.speedParameter < 0 ||
                 controller.parameters[state.speedParameter].type != ParameterType::Float) {
-                return reader.Fail(Reader::Join(path, "speedParameter"),
-                                   "no float parameter '" + speedParameter + "'");
+                return problem(ElementPath("states", i, "speedParameter"),
+                               "names no float parameter ('" + speedParameter + "')");
             }
         }
         controller.states.push_back(std::move(state));
     }
-    return true;
-}
-
-bool ParseConditions(Reader& reader, const Json& entry, const std::string& path,
-                     const AnimatorController& controller, AnimatorTransition& transition) {
-    const Json* conditions = reader.Array(entry, "conditions", path, false);
-    if (!conditions) return !reader.Failed();
-    const std::string listPath = Reader::Join(path, "conditions");
-    for (std::size_t i = 0; i < conditions->size(); ++i) {
-        const std::string here = Reader::Index(listPath, i);
-        const Json& item = (*conditions)[i];
-        std::string parameter, modeName;
-        TransitionCondition condition;
-        if (!reader.RequireObject(item, here) ||
-            !reader.String(item, "parameter", here, parameter, true) ||
-            !reader.String(item, "mode", here, modeName, false) ||
-            !reader.Number(item, "threshold", here, condition.threshold, false)) {
-            return false;
-        }
-        condition.parameter = controller.FindParameter(std::string_view(parameter));
-        if (condition.parameter < 0) {
-            return reader.Fail(Reader::Join(here, "parameter"), "no parameter '" + parameter + "'");
-        }
-        if (!modeName.empty() && !ModeFromName(modeName, condition.mode)) {
-            return reader.Fail(Reader::Join(here, "mode"),
-                               "must be if, ifNot, greater, less, equals or notEqual");
-        }
-        if (!ModeFits(controller.parameters[condition.parameter].type, condition.mode)) {
-            return reader.Fail(Reader::Join(here, "mode"),
-                               "does not fit the type of parameter '" + parameter + "'");
-        }
-        transition.conditions.push_back(condition);
+    controller.UpdateHashes();
+    if (!data.defaultState.empty() &&
+        (controller.defaultState = controller.FindState(data.defaultState)) < 0) {
+        return problem("defaultState", "names no state ('" + data.defaultState + "')");
     }
-    return true;
-}
 
-bool ParseTransitions(Reader& reader, const Json& document, AnimatorController& controller) {
-    const Json* transitions = reader.Array(document, "transitions", "", false);
-    if (!transitions) return !reader.Failed();
-    for (std::size_t i = 0; i < transitions->size(); ++i) {
-        const std::string path = Reader::Index("transitions", i);
-        const Json& entry = (*transitions)[i];
-        std::string from, to;
-        AnimatorTransition transition;
-        if (!reader.RequireObject(entry, path) || !reader.String(entry, "from", path, from, true) ||
-            !reader.String(entry, "to", path, to, true) ||
-            !reader.Bool(entry, "canTransitionToSelf", path, transition.canTransitionToSelf,
-                         false)) {
-            return false;
-        }
-        if (from == "any") {
+    for (std::size_t i = 0; i < data.transitions.size(); ++i) {
+        const TransitionData& entry = data.transitions[i];
+        AnimatorTransition transition = entry.transition;
+        if (entry.from == "any") {
             transition.from = AnimatorTransition::ANY_STATE;
-        } else if ((transition.from = controller.FindState(from)) < 0) {
-            return reader.Fail(Reader::Join(path, "from"), "no state '" + from + "'");
+        } else if ((transition.from = controller.FindState(entry.from)) < 0) {
+            return problem(ElementPath("transitions", i, "from"),
+                           "names no state ('" + entry.from + "')");
         }
-        if ((transition.to = controller.FindState(to)) < 0) {
-            return reader.Fail(Reader::Join(path, "to"), "no state '" + to + "'");
-        }
-        if (entry.contains("exitTime")) {
-            transition.hasExitTime = true;
-            if (!reader.Number(entry, "exitTime", path, transition.exitTime, true)) return false;
-            if (transition.exitTime < 0.0f) {
-                return reader.Fail(Reader::Join(path, "exitTime"), "must not be negative");
+        if ((transition.to = controller.FindState(entry.to)) < 0)
+            return problem(ElementPath("transitions", i, "to"),
+                           "names no state ('" + entry.to + "')");
+        if (transition.hasExitTime && transition.exitTime < 0.0f)
+            return problem(ElementPath("transitions", i, "exitTime"), "should not be negative");
+        for (std::size_t c = 0; c < entry.conditions.size(); ++c) {
+            const ConditionData& item = entry.conditions[c];
+            const std::string here = ElementPath(ElementPath("transitions", i, "conditions"), c);
+            TransitionCondition condition;
+            condition.mode = item.mode;
+            condition.threshold = item.threshold;
+            condition.parameter = controller.FindParameter(std::string_view(item.parameter));
+            if (condition.parameter < 0)
+                return problem(here + ".parameter",
+                               "names no parameter ('" + item.parameter + "')");
+            if (!ModeFits(controller.parameters[condition.parameter].type, condition.mode)) {
+                return problem(here + ".mode",
+                               "does not fit the type of parameter '" + item.parameter + "'");
             }
+            transition.conditions.push_back(condition);
         }
-        if (!ParseConditions(reader, entry, path, controller, transition)) return false;
-        if (transition.conditions.empty() && !transition.hasExitTime) {
-            // It would fire every frame.
-            return reader.Fail(path, "needs conditions or an exitTime");
-        }
-        if (transition.from == AnimatorTransition::ANY_STATE && transition.conditions.empty()) {
-            return reader.Fail(path, "a transition from any state needs conditions");
-        }
+        const std::string path = ElementPath("transitions", i);
+        // It would fire every frame.
+        if (transition.conditions.empty() && !transition.hasExitTime)
+            return problem(path, "needs conditions or an exitTime");
+        if (transition.from == AnimatorTransition::ANY_STATE && transition.conditions.empty())
+            return problem(path, "needs conditions: it leads from any state");
         controller.transitions.push_back(std::move(transition));
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -276,31 +279,12 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view tex
                                                             const std::string& source,
                                                             const std::string& defaultName,
                                                             std::string& error) {
-    Reader reader(source);
-    Json document;
+    ControllerData data;
+    data.name = defaultName;
+    if (!ReadData(text, source, "controller", data, &error)) return nullptr;
     auto controller = std::make_shared<AnimatorController>();
-    controller->name = defaultName;
-    std::string defaultState;
-    bool ok = reader.Parse(text, document) &&
-              reader.String(document, "name", "", controller->name, false) &&
-              reader.String(document, "layer", "", controller->layerName, false) &&
-              reader.Bool(document, "writeDefaults", "", controller->writeDefaults, false) &&
-              reader.String(document, "defaultState", "", defaultState, false) &&
-              ParseParameters(reader, document, *controller) &&
-              ParseStates(reader, document, *controller);
-    if (ok) {
-        controller->UpdateHashes();
-        if (!defaultState.empty() &&
-            (controller->defaultState = controller->FindState(defaultState)) < 0) {
-            ok = reader.Fail("defaultState", "no state '" + defaultState + "'");
-        }
-    }
-    ok = ok && ParseTransitions(reader, document, *controller);
-    if (!ok || reader.Failed()) {
-        error = reader.Error();
-        return nullptr;
-    }
-    error.clear();
+    error = Build(data, source, *controller);
+    if (!error.empty()) return nullptr;
     return controller;
 }
 

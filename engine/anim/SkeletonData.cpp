@@ -1,131 +1,133 @@
 #include "engine/anim/SkeletonData.h"
 
-#include "engine/anim/JsonRead_internal.h"
+#include <map>
+
+#include "engine/assets/DataReader.h"
 
 namespace engine {
 namespace {
 
-using animjson::Json;
-using animjson::Reader;
+// A skeleton file's fields (the format is in SkeletonData.h).
+struct BoneFields {
+    BoneData bone;
+    std::string parent;
 
-bool ParseBones(Reader& reader, const Json& document, SkeletonData& data) {
-    const Json* bones = reader.Array(document, "bones", "", true);
-    if (!bones) return false;
-    if (bones->empty()) return reader.Fail("bones", "needs at least one bone");
-    for (std::size_t i = 0; i < bones->size(); ++i) {
-        const std::string path = Reader::Index("bones", i);
-        const Json& entry = (*bones)[i];
-        BoneData bone;
-        std::string parent;
-        if (!reader.RequireObject(entry, path) ||
-            !reader.String(entry, "name", path, bone.name, true) ||
-            !reader.String(entry, "parent", path, parent, false) ||
-            !reader.Number(entry, "x", path, bone.x, false) ||
-            !reader.Number(entry, "y", path, bone.y, false) ||
-            !reader.Number(entry, "rotation", path, bone.rotation, false) ||
-            !reader.Number(entry, "scaleX", path, bone.scaleX, false) ||
-            !reader.Number(entry, "scaleY", path, bone.scaleY, false)) {
-            return false;
-        }
-        if (bone.name.empty()) return reader.Fail(Reader::Join(path, "name"), "must not be empty");
+    void Fields(FieldVisitor& f) {
+        f.Field("name", bone.name);
+        f.Optional("parent", parent);
+        f.Optional("x", bone.x);
+        f.Optional("y", bone.y);
+        f.Optional("rotation", bone.rotation);
+        f.Optional("scaleX", bone.scaleX);
+        f.Optional("scaleY", bone.scaleY);
+    }
+};
+
+struct SlotFields {
+    SlotData slot;
+    std::string bone;
+
+    void Fields(FieldVisitor& f) {
+        f.Field("name", slot.name);
+        f.Field("bone", bone);
+        f.Optional("color", slot.color);
+        f.Optional("attachment", slot.attachment);
+    }
+};
+
+struct AttachmentFields {
+    RegionAttachment quad;
+
+    void Fields(FieldVisitor& f) {
+        f.Field("image", quad.image);
+        f.Optional("x", quad.x);
+        f.Optional("y", quad.y);
+        f.Optional("rotation", quad.rotation);
+        f.Optional("scaleX", quad.scaleX);
+        f.Optional("scaleY", quad.scaleY);
+        f.Field("width", quad.width);
+        f.Field("height", quad.height);
+        f.Optional("color", quad.color);
+        f.Optional("uvs", quad.uvs);
+    }
+};
+
+// skin name -> slot name -> attachment name -> quad
+using SkinFields = std::map<std::string, std::map<std::string, AttachmentFields>>;
+
+struct SkeletonFields {
+    std::string name;
+    std::vector<BoneFields> bones;
+    std::vector<SlotFields> slots;
+    std::map<std::string, SkinFields> skins;
+
+    void Fields(FieldVisitor& f) {
+        f.Optional("name", name);
+        f.Field("bones", bones);
+        f.Optional("slots", slots);
+        f.Optional("skins", skins);
+    }
+};
+
+// Builds the skeleton from its data, checking every name one part gives another; the first
+// problem, in the reader's words, or "".
+std::string Build(const SkeletonFields& fields, const std::string& source, SkeletonData& data) {
+    auto problem = [&source](const std::string& field, const std::string& text) {
+        return DataError(source, "skeleton", field, text);
+    };
+    data.name = fields.name;
+    if (fields.bones.empty()) return problem("bones", "should hold at least one bone");
+    for (std::size_t i = 0; i < fields.bones.size(); ++i) {
+        BoneData bone = fields.bones[i].bone;
+        const std::string& parent = fields.bones[i].parent;
+        if (bone.name.empty())
+            return problem(ElementPath("bones", i, "name"), "should not be empty");
         if (data.FindBone(bone.name) >= 0) {
-            return reader.Fail(Reader::Join(path, "name"),
-                               "a bone '" + bone.name + "' already exists");
+            return problem(ElementPath("bones", i, "name"),
+                           "names the bone '" + bone.name + "' a second time");
         }
         if (!parent.empty() && (bone.parent = data.FindBone(parent)) < 0) {
             // Parents come first, so the pose can be worked out in one pass.
-            return reader.Fail(Reader::Join(path, "parent"),
-                               "no earlier bone '" + parent + "' (list parents before children)");
+            return problem(
+                ElementPath("bones", i, "parent"),
+                "names no earlier bone ('" + parent + "'; list parents before children)");
         }
         data.bones.push_back(std::move(bone));
     }
-    return true;
-}
-
-bool ParseSlots(Reader& reader, const Json& document, SkeletonData& data) {
-    const Json* slots = reader.Array(document, "slots", "", false);
-    if (!slots) return !reader.Failed();
-    for (std::size_t i = 0; i < slots->size(); ++i) {
-        const std::string path = Reader::Index("slots", i);
-        const Json& entry = (*slots)[i];
-        SlotData slot;
-        std::string bone;
-        if (!reader.RequireObject(entry, path) ||
-            !reader.String(entry, "name", path, slot.name, true) ||
-            !reader.String(entry, "bone", path, bone, true) ||
-            !reader.Color(entry, "color", path, slot.color, false) ||
-            !reader.String(entry, "attachment", path, slot.attachment, false)) {
-            return false;
-        }
-        if (slot.name.empty()) return reader.Fail(Reader::Join(path, "name"), "must not be empty");
+    for (std::size_t i = 0; i < fields.slots.size(); ++i) {
+        SlotData slot = fields.slots[i].slot;
+        const std::string& bone = fields.slots[i].bone;
+        if (slot.name.empty())
+            return problem(ElementPath("slots", i, "name"), "should not be empty");
         if (data.FindSlot(slot.name) >= 0) {
-            return reader.Fail(Reader::Join(path, "name"),
-                               "a slot '" + slot.name + "' already exists");
+            return problem(ElementPath("slots", i, "name"),
+                           "names the slot '" + slot.name + "' a second time");
         }
-        if ((slot.bone = data.FindBone(bone)) < 0) {
-            return reader.Fail(Reader::Join(path, "bone"), "no bone '" + bone + "'");
-        }
+        if ((slot.bone = data.FindBone(bone)) < 0)
+            return problem(ElementPath("slots", i, "bone"), "names no bone ('" + bone + "')");
         data.slots.push_back(std::move(slot));
     }
-    return true;
-}
-
-bool ParseAttachment(Reader& reader, const Json& entry, const std::string& path,
-                     RegionAttachment& quad) {
-    if (!reader.RequireObject(entry, path) ||
-        !reader.String(entry, "image", path, quad.image, true) ||
-        !reader.Number(entry, "x", path, quad.x, false) ||
-        !reader.Number(entry, "y", path, quad.y, false) ||
-        !reader.Number(entry, "rotation", path, quad.rotation, false) ||
-        !reader.Number(entry, "scaleX", path, quad.scaleX, false) ||
-        !reader.Number(entry, "scaleY", path, quad.scaleY, false) ||
-        !reader.Number(entry, "width", path, quad.width, true) ||
-        !reader.Number(entry, "height", path, quad.height, true) ||
-        !reader.Color(entry, "color", path, quad.color, false)) {
-        return false;
-    }
-    if (const Json* uvs = reader.Array(entry, "uvs", path, false)) {
-        const std::string here = Reader::Join(path, "uvs");
-        if (uvs->size() != 4) return reader.Fail(here, "must be [u0, v0, u1, v1]");
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (!reader.NumberValue((*uvs)[i], Reader::Index(here, i),
-                                    quad.uvs[static_cast<int>(i)]))
-                return false;
-        }
-    }
-    if (quad.width < 0.0f || quad.height < 0.0f) {
-        return reader.Fail(path, "width and height must not be negative");
-    }
-    return !reader.Failed();
-}
-
-bool ParseSkins(Reader& reader, const Json& document, SkeletonData& data) {
-    const Json* skins = reader.Object(document, "skins", "", false);
-    if (!skins) return !reader.Failed();
-    for (const auto& [skinName, slots] : skins->items()) {
-        const std::string skinPath = Reader::Join("skins", skinName);
-        if (!reader.RequireObject(slots, skinPath)) return false;
+    for (const auto& [skinName, slots] : fields.skins) {
         SkeletonSkin skin;
         skin.name = skinName;
         skin.attachments.resize(data.slots.size());
-        for (const auto& [slotName, quads] : slots.items()) {
-            const std::string slotPath = Reader::Join(skinPath, slotName);
+        for (const auto& [slotName, quads] : slots) {
+            const std::string slotPath = "skins." + skinName + "." + slotName;
             const int slot = data.FindSlot(slotName);
-            if (slot < 0) return reader.Fail(slotPath, "no slot '" + slotName + "'");
-            if (!reader.RequireObject(quads, slotPath)) return false;
-            for (const auto& [quadName, entry] : quads.items()) {
-                RegionAttachment quad;
+            if (slot < 0) return problem(slotPath, "is not a slot of the skeleton");
+            for (const auto& [quadName, entry] : quads) {
+                RegionAttachment quad = entry.quad;
                 quad.name = quadName;
-                if (!ParseAttachment(reader, entry, Reader::Join(slotPath, quadName), quad)) {
-                    return false;
-                }
+                if (quad.width < 0.0f || quad.height < 0.0f)
+                    return problem(slotPath + "." + quadName,
+                                   "should not have a negative width or height");
                 skin.attachments[static_cast<std::size_t>(slot)].push_back(std::move(quad));
             }
         }
         data.skins.push_back(std::move(skin));
     }
     data.defaultSkin = data.FindSkin("default");
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -173,19 +175,12 @@ const RegionAttachment* SkeletonData::FindAttachment(int skin, int slot,
 std::shared_ptr<SkeletonData> ParseSkeletonData(std::string_view text, const std::string& source,
                                                 const std::string& defaultName,
                                                 std::string& error) {
-    Reader reader(source);
-    Json document;
+    SkeletonFields fields;
+    fields.name = defaultName;
+    if (!ReadData(text, source, "skeleton", fields, &error)) return nullptr;
     auto data = std::make_shared<SkeletonData>();
-    data->name = defaultName;
-    const bool ok = reader.Parse(text, document) &&
-                    reader.String(document, "name", "", data->name, false) &&
-                    ParseBones(reader, document, *data) && ParseSlots(reader, document, *data) &&
-                    ParseSkins(reader, document, *data);
-    if (!ok || reader.Failed()) {
-        error = reader.Error();
-        return nullptr;
-    }
-    error.clear();
+    error = Build(fields, source, *data);
+    if (!error.empty()) return nullptr;
     return data;
 }
 

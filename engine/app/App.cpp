@@ -209,8 +209,6 @@ bool App::Prepare() {
     } else {
         BuildTestScene(*this);
     }
-    if (options_.autoplay && !inputSource_)
-        LogWarning("--autoplay: nothing in this run plays by itself (the game is not running)");
     if (!buildList_.empty()) {
         // The scenes are the game: without one of them there is nothing to play.
         runtime_->SetSceneLoadFailureHandler([this](int, const std::string& error) {

@@ -68,8 +68,8 @@ public:
     // Runs once, at shutdown, after every OnApplicationQuit and before the settings are saved.
     void AddQuitCallback(std::function<void()> callback);
 
-    // A player that is not a person (--autoplay): called once a frame with the frame number
-    // (from 1), after the platform's events are in, to append its own; with a --script it
+    // A player that is not a person (a game's own autoplay): called once a frame with the frame
+    // number (from 1), after the platform's events are in, to append its own; with a --script it
     // takes over after the script's last frame (a hand-made start, then play goes on by
     // itself). Call from the setup hook.
     using InputSource = std::function<void(int frame, std::vector<InputEvent>& events)>;

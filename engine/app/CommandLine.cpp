@@ -20,13 +20,17 @@ constexpr std::size_t QUOTED_VALUE_MAX = 40;
 // The --help layout: help texts start at this column and wrap before this width.
 constexpr std::size_t USAGE_HELP_COLUMN = 22, USAGE_WIDTH = 80;
 
-std::string Quoted(std::string_view value) {
+}  // namespace
+
+std::string CommandLine::Quoted(std::string_view value) {
     std::string quoted = "'";
     quoted.append(value.substr(0, QUOTED_VALUE_MAX));
     if (value.size() > QUOTED_VALUE_MAX) quoted.append("...");
     quoted.push_back('\'');
     return quoted;
 }
+
+namespace {
 
 // Whole-token parses: from_chars alone would take "12abc" as 12.
 template <class T>
@@ -67,7 +71,7 @@ const std::vector<Option>& Options() {
          [](CommandLine& o, std::string_view v) {
              const auto n = Whole<long long>(v);
              if (!n || *n < 1 || *n > INT_MAX) {
-                 return "wants a whole number of frames, 1 or more, not " + Quoted(v);
+                 return "wants a whole number of frames, 1 or more, not " + CommandLine::Quoted(v);
              }
              o.frames = static_cast<int>(*n);
              return std::string();
@@ -78,7 +82,8 @@ const std::vector<Option>& Options() {
          [](CommandLine& o, std::string_view v) {
              const auto f = Whole<float>(v);
              if (!f || !std::isfinite(*f) || *f < MIN_FPS || *f > MAX_FPS) {
-                 return "wants a number of frames per second from 1 to 1000, not " + Quoted(v);
+                 return "wants a number of frames per second from 1 to 1000, not " +
+                        CommandLine::Quoted(v);
              }
              o.fps = *f;
              return std::string();
@@ -93,7 +98,7 @@ const std::vector<Option>& Options() {
              if (!w || !h || *w < 1 || *h < 1 || *w > MAX_SCREEN_SIDE || *h > MAX_SCREEN_SIDE) {
                  return "wants a size WIDTHxHEIGHT in pixels, each from 1 to 16384 (like "
                         "1080x1920), not " +
-                        Quoted(v);
+                        CommandLine::Quoted(v);
              }
              o.screenWidth = *w;
              o.screenHeight = *h;
@@ -106,7 +111,7 @@ const std::vector<Option>& Options() {
          [](CommandLine& o, std::string_view v) { return SetText(o.script, v, "a file name"); }},
         {"--record-script", "FILE",
          "write every input event of the run to FILE in the --script format, so the run can "
-         "be replayed (for instance an --autoplay run as a test script)",
+         "be replayed exactly (a run the game played by itself becomes a test script)",
          [](CommandLine& o, std::string_view v) {
              return SetText(o.recordScript, v, "a file name");
          }},
@@ -126,29 +131,14 @@ const std::vector<Option>& Options() {
          "seed the shared random generator (a whole number 0 or more) to repeat a run",
          [](CommandLine& o, std::string_view v) {
              const auto n = Whole<std::uint64_t>(v);
-             if (!n) return "wants a whole number 0 or more, not " + Quoted(v);
+             if (!n) return "wants a whole number 0 or more, not " + CommandLine::Quoted(v);
              o.seed = *n;
              return std::string();
          }},
-        {"--state-log", nullptr,
-         "print each change of game state on standard output, one line each: F state NAME, F ui "
-         "NAME, F stage N, F coins N (F = frame)",
+        // The help names the lines the game prints (see StateLogHelp).
+        {"--state-log", nullptr, nullptr,
          [](CommandLine& o, std::string_view) {
              o.stateLog = true;
-             return std::string();
-         }},
-        {"--autoplay", nullptr,
-         "let the game play itself: a player taps the buttons and throws the frog (with --seed "
-         "it plays the same way every time)",
-         [](CommandLine& o, std::string_view) {
-             o.autoplay = true;
-             return std::string();
-         }},
-        {"--autoplay-early-continue", nullptr,
-         "with --autoplay, tap where Continue is three times at random moments of every "
-         "stage's ending, before it can be pressed, as an impatient player does",
-         [](CommandLine& o, std::string_view) {
-             o.autoplayEarlyContinue = true;
              return std::string();
          }},
         {"--ads", "OUTCOME",
@@ -157,29 +147,9 @@ const std::vector<Option>& Options() {
          [](CommandLine& o, std::string_view v) {
              if (!ScriptedAdOutcomeFromName(v)) {
                  return "wants ready-complete, ready-skip, fail, never or not-ready, not " +
-                        Quoted(v);
+                        CommandLine::Quoted(v);
              }
              o.ads = std::string(v);
-             return std::string();
-         }},
-        {"--pattern", "POOL/NAME",
-         "try one pattern: the stage holds only the pattern NAME of the pool POOL (start, easy, "
-         "normal, hard or fever), goal above it, as often as it is cleared",
-         [](CommandLine& o, std::string_view v) {
-             const std::size_t slash = v.find('/');
-             if (slash == 0 || slash == std::string_view::npos || slash + 1 == v.size() ||
-                 v.find('/', slash + 1) != std::string_view::npos) {
-                 return "wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), "
-                        "not " +
-                        Quoted(v);
-             }
-             o.pattern = std::string(v);
-             return std::string();
-         }},
-        {"--design", nullptr,
-         "draw the designers' guides: the phone widths and the pattern frames as lines",
-         [](CommandLine& o, std::string_view) {
-             o.design = true;
              return std::string();
          }},
         {"--test-scene", nullptr,
@@ -197,10 +167,47 @@ const std::vector<Option>& Options() {
     return options;
 }
 
-const Option* FindOption(std::string_view name) {
-    if (name == "-h") name = "--help";
+// One row of either table, as the parser and the usage text see it.
+struct Row {
+    const char* name;
+    const char* valueName;
+    std::string help;
+    const Option* engine = nullptr;                // an engine option, or
+    const CommandLineOption* extension = nullptr;  // one the game added
+};
+
+std::string StateLogHelp(const CommandLineExtension* extension) {
+    const std::string lines = extension && !extension->stateLogKeys.empty()
+                                  ? extension->stateLogKeys
+                                  : std::string("F KEY VALUE");
+    return "print each change of state on standard output, one line each: " + lines +
+           " (F = frame)";
+}
+
+// The engine's options, the extension's, then --help.
+std::vector<Row> Rows(const CommandLineExtension* extension) {
+    std::vector<Row> rows;
+    const Option* help = nullptr;
     for (const Option& option : Options()) {
-        if (name == option.name) return &option;
+        if (std::string_view(option.name) == "--help") {
+            help = &option;
+            continue;
+        }
+        const std::string text = option.help ? option.help : StateLogHelp(extension);
+        rows.push_back({option.name, option.valueName, text, &option, nullptr});
+    }
+    if (extension) {
+        for (const CommandLineOption& option : extension->options)
+            rows.push_back({option.name, option.valueName, option.help, nullptr, &option});
+    }
+    rows.push_back({help->name, help->valueName, help->help, help, nullptr});
+    return rows;
+}
+
+const Row* FindRow(const std::vector<Row>& rows, std::string_view name) {
+    if (name == "-h") name = "--help";
+    for (const Row& row : rows) {
+        if (name == row.name) return &row;
     }
     return nullptr;
 }
@@ -208,28 +215,30 @@ const Option* FindOption(std::string_view name) {
 }  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(std::span<const std::string_view> arguments,
-                                              std::string* error) {
+                                              std::string* error,
+                                              const CommandLineExtension* extension) {
     auto fail = [error](std::string message) -> std::optional<CommandLine> {
         if (error) *error = std::move(message);
         return std::nullopt;
     };
     CommandLine options;
+    const std::vector<Row> rows = Rows(extension);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument.size() < 2 || argument[0] != '-') {
-            return fail("unexpected argument " + Quoted(argument) +
+            return fail("unexpected argument " + CommandLine::Quoted(argument) +
                         "; options start with -- (see --help)");
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const Option* option = FindOption(name);
-        if (!option) return fail("unknown option " + Quoted(name) + " (see --help)");
+        const Row* option = FindRow(rows, name);
+        if (!option) return fail("unknown option " + CommandLine::Quoted(name) + " (see --help)");
 
         std::string_view value;
         if (option->valueName == nullptr) {
             if (equals != std::string_view::npos) {
                 return fail(std::string(option->name) + " takes no value, but was given " +
-                            Quoted(argument.substr(equals + 1)));
+                            CommandLine::Quoted(argument.substr(equals + 1)));
             }
         } else if (equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
@@ -240,27 +249,26 @@ std::optional<CommandLine> CommandLine::Parse(std::span<const std::string_view> 
                         option->valueName);
         }
 
-        const std::string problem = option->apply(options, value);
+        const std::string problem = option->engine ? option->engine->apply(options, value)
+                                                   : option->extension->apply(value);
         if (!problem.empty()) return fail(std::string(option->name) + " " + problem);
     }
     return options;
 }
 
-std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
-                                              std::string* error) {
+std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string* error,
+                                              const CommandLineExtension* extension) {
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
-    return Parse(arguments, error);
+    return Parse(arguments, error, extension);
 }
 
-std::string CommandLine::Usage() {
-    std::string text =
-        "usage: lilyvault [options]\n"
-        "Press, drag and release anywhere to throw the frog up the stage.\n"
-        "\n"
-        "options:\n";
-    for (const Option& option : Options()) {
+std::string CommandLine::Usage(const CommandLineExtension* extension) {
+    std::string text = "usage: lilyvault [options]\n";
+    if (extension && !extension->about.empty()) text += extension->about + "\n";
+    text += "\noptions:\n";
+    for (const Row& option : Rows(extension)) {
         std::string left = "  ";
         if (std::string_view(option.name) == "--help") left += "-h, ";
         left += option.name;

@@ -108,7 +108,7 @@ void EngineModules::OpenArchives(const std::string& assetsFolder) {
     render_->Sprites().SetArchive(images_);
     render_->Materials().SetArchive(
         OpenOptional(assetsFolder, MATERIALS_ARCHIVE, "materials are plain white"));
-    interface_->ResolveSpritesFrom(images_);
+    interface_->ResolveSprites();
 
     audio_->AddClipArchive(OpenOptional(assetsFolder, SOUNDS_ARCHIVE, "no sound plays"));
 

@@ -9,9 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonReader_internal.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,280 +20,17 @@
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
-
 // ---- 1. Reading fields from JSON ----------------------------------------------------------------
 
-struct PendingReference {
-    ObjectId* id;
-    Object* (*FromObject)(GameObject&);
-    const char* typeName;
-    std::string path;
-    std::string where;  // object path and field, for messages
-};
+using jsonread::Json;
+using jsonread::JsonReader;
+using jsonread::KindOf;
 
 // Everything one build shares: where errors go, ids, references waiting for their targets.
-struct BuildContext {
-    std::string fileName;
-    std::string error;
+struct BuildContext : jsonread::ReadErrors {
     std::unordered_map<std::string, GameObject*> ids;
-    std::vector<PendingReference> references;
+    std::vector<jsonread::PendingReference> references;
     int depth = 0;  // of the object being built; a root is 1
-
-    bool Failed() const { return !error.empty(); }
-    void Fail(const std::string& objectPath, const std::string& message) {
-        if (error.empty()) error = fileName + ": object \"" + objectPath + "\": " + message;
-    }
-};
-
-const char* KindOf(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "an integer";
-        case Json::value_t::number_float:
-            return "a number";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
-
-bool ParseHexColour(const std::string& text, glm::vec4& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    unsigned value[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const std::string pair = text.substr(1 + i * 2, 2);
-        char* end = nullptr;
-        value[i] = static_cast<unsigned>(std::strtoul(pair.c_str(), &end, 16));
-        if (end != pair.c_str() + 2) return false;
-    }
-    out = glm::vec4(value[0], value[1], value[2], value[3]) / 255.0f;
-    return true;
-}
-
-class JsonReader final : public FieldVisitor {
-public:
-    JsonReader(BuildContext& context, std::string objectPath, std::string component)
-        : context_(context), objectPath_(std::move(objectPath)), component_(std::move(component)) {}
-
-    // Reads one component's fields from its JSON object ("type" is skipped). A behaviour may
-    // start switched off: "enabled": false (a trigger that an animation switches on, say).
-    void ReadComponent(const Json& object, Component& target,
-                       void (*fields)(Component&, FieldVisitor&)) {
-        frames_.push_back({&object, 0, {}, ""});
-        frames_.back().used.push_back("type");
-        if (object.contains("enabled")) {
-            auto* behaviour = dynamic_cast<Behaviour*>(&target);
-            if (!behaviour) {
-                Fail(std::string("field \"enabled\": ") + component_ +
-                     " is not a behaviour and cannot be switched off");
-                frames_.pop_back();
-                return;
-            }
-            bool enabled = true;
-            Value("enabled", enabled, false);
-            behaviour->SetEnabled(enabled);
-        }
-        fields(target, *this);
-        CheckUnused();
-        frames_.pop_back();
-    }
-    void ReadTransform(const Json& object, Transform& target) {
-        frames_.push_back({&object, 0, {}, ""});
-        target.Fields(*this);
-        CheckUnused();
-        frames_.pop_back();
-    }
-
-    bool IsReading() const override { return true; }
-
-protected:
-    void Value(const char* name, bool& value, bool required) override {
-        if (const Json* j = Next(name, required)) {
-            if (!j->is_boolean()) return Wrong(name, "a boolean", *j);
-            value = j->get<bool>();
-        }
-    }
-    void Value(const char* name, int& value, bool required) override {
-        if (const Json* j = Next(name, required)) {
-            if (!j->is_number_integer()) return Wrong(name, "an integer", *j);
-            const auto wide = j->get<long long>();
-            if (wide < INT32_MIN || wide > INT32_MAX) return Wrong(name, "a 32-bit integer", *j);
-            value = static_cast<int>(wide);
-        }
-    }
-    void Value(const char* name, float& value, bool required) override {
-        if (const Json* j = Next(name, required)) {
-            if (!j->is_number()) return Wrong(name, "a number", *j);
-            value = j->get<float>();
-        }
-    }
-    void Value(const char* name, std::string& value, bool required) override {
-        if (const Json* j = Next(name, required)) {
-            if (!j->is_string()) return Wrong(name, "a string", *j);
-            value = j->get<std::string>();
-        }
-    }
-    void Value(const char* name, glm::vec2& value, bool required) override {
-        Vector(name, &value.x, 2, required);
-    }
-    void Value(const char* name, glm::vec3& value, bool required) override {
-        Vector(name, &value.x, 3, required);
-    }
-    void Value(const char* name, glm::vec4& value, bool required) override {
-        const Json* j = Peek(name);
-        if (j && j->is_string()) {  // colours may be written "#rrggbb" or "#rrggbbaa"
-            Next(name, required);
-            if (!ParseHexColour(j->get<std::string>(), value)) {
-                Wrong(name, "a colour \"#rrggbb[aa]\" or [r, g, b, a]", *j);
-            }
-            return;
-        }
-        Vector(name, &value.x, 4, required);
-    }
-    void Reference(const char* name, const ReferenceSlot& slot, bool required) override {
-        const Json* j = Next(name, required);
-        if (!j) return;
-        if (j->is_null()) {
-            // Only a reference the component can do without may name nothing.
-            if (required) return Wrong(name, "a path or \"#id\" (it is required)", *j);
-            *slot.id = {};
-            return;
-        }
-        if (!j->is_string() || j->get<std::string>().empty()) {
-            return Wrong(name, required ? "a path or \"#id\"" : "a path or \"#id\" (or null)", *j);
-        }
-        context_.references.push_back({slot.id, slot.FromObject, slot.typeName,
-                                       j->get<std::string>(),
-                                       "from object \"" + objectPath_ + "\" " + component_ +
-                                           " field \"" + Where(name) + "\""});
-    }
-    int BeginArray(const char* name, int, bool required) override {
-        const Json* j = Next(name, required);
-        if (!j) {
-            if (!context_.Failed()) return -1;
-            frames_.push_back({nullptr, 0, {}, ""});  // keep Begin/End balanced
-            return 0;
-        }
-        if (!j->is_array()) {
-            Wrong(name, "an array", *j);
-            frames_.push_back({nullptr, 0, {}, ""});
-            return 0;
-        }
-        frames_.push_back({j, 0, {}, Where(name)});
-        return static_cast<int>(j->size());
-    }
-    void EndArray() override { frames_.pop_back(); }
-    bool BeginStruct(const char* name, bool required) override {
-        const Json* j = Next(name, required);
-        if (!j) return false;
-        if (!j->is_object()) {
-            Wrong(name, "an object", *j);
-            return false;
-        }
-        frames_.push_back({j, 0, {}, Where(name)});
-        return true;
-    }
-    void EndStruct() override {
-        CheckUnused();
-        frames_.pop_back();
-    }
-
-private:
-    struct Frame {
-        const Json* node;
-        std::size_t nextElement;
-        std::vector<std::string> used;
-        std::string where;
-    };
-
-    std::string Where(const char* name) const {
-        const Frame& frame = frames_.back();
-        std::string base = frame.where;
-        if (name) return base.empty() ? name : base + "." + name;
-        return base + "[" + std::to_string(frame.nextElement - 1) + "]";
-    }
-
-    // The JSON value for the next field without consuming it (null if absent).
-    const Json* Peek(const char* name) const {
-        const Frame& frame = frames_.back();
-        if (!frame.node) return nullptr;
-        if (!name) {
-            return frame.nextElement < frame.node->size() ? &(*frame.node)[frame.nextElement]
-                                                          : nullptr;
-        }
-        auto it = frame.node->find(name);
-        return it == frame.node->end() ? nullptr : &*it;
-    }
-
-    const Json* Next(const char* name, bool required) {
-        if (context_.Failed()) return nullptr;
-        Frame& frame = frames_.back();
-        if (!frame.node) return nullptr;
-        if (!name) {
-            if (frame.nextElement >= frame.node->size()) return nullptr;
-            return &(*frame.node)[frame.nextElement++];
-        }
-        frame.used.emplace_back(name);
-        auto it = frame.node->find(name);
-        if (it == frame.node->end()) {
-            if (required) Fail(std::string("field \"") + Where(name) + "\" is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    void Vector(const char* name, float* out, int size, bool required) {
-        const Json* j = Next(name, required);
-        if (!j) return;
-        const std::string expected = "an array of " + std::to_string(size) + " numbers";
-        if (!j->is_array() || static_cast<int>(j->size()) != size) return Wrong(name, expected, *j);
-        for (int i = 0; i < size; ++i) {
-            if (!(*j)[i].is_number()) return Wrong(name, expected, *j);
-        }
-        for (int i = 0; i < size; ++i)
-            out[i] = (*j)[i].get<float>();
-    }
-
-    void Wrong(const char* name, const std::string& expected, const Json& got) {
-        // Array elements were consumed already; name the element.
-        Fail(std::string("field \"") + Where(name) + "\" should be " + expected + ", not " +
-             KindOf(got));
-    }
-
-    void Fail(const std::string& message) {
-        context_.Fail(objectPath_, (component_.empty() ? "" : component_ + " ") + message);
-    }
-
-    void CheckUnused() {
-        if (context_.Failed()) return;
-        const Frame& frame = frames_.back();
-        for (auto it = frame.node->begin(); it != frame.node->end(); ++it) {
-            bool known = false;
-            for (const auto& used : frame.used)
-                known = known || used == it.key();
-            if (!known) {
-                const std::string field =
-                    frame.where.empty() ? it.key() : frame.where + "." + it.key();
-                return Fail("has no field \"" + field + "\"");
-            }
-        }
-    }
-
-    BuildContext& context_;
-    std::string objectPath_;
-    std::string component_;
-    std::vector<Frame> frames_;
 };
 
 // ---- 2. Building objects from JSON --------------------------------------------------------------
@@ -365,7 +101,9 @@ GameObject* BuildObject(const Json& data, Transform* parent, Scene* scene,
     }
     if (auto it = data.find("transform"); it != data.end()) {
         if (!expect("transform", it->is_object(), "an object")) return object;
-        JsonReader(context, path, "Transform").ReadTransform(*it, *object->transform);
+        JsonReader(context, path, "Transform", &context.references).Read(*it, [&](FieldVisitor& f) {
+            object->transform->Fields(f);
+        });
         if (context.Failed()) return object;
     }
     if (auto it = data.find("components"); it != data.end()) {
@@ -387,7 +125,26 @@ GameObject* BuildObject(const Json& data, Transform* parent, Scene* scene,
                 return object;
             }
             Component* component = info->add(*object);
-            JsonReader(context, path, typeName).ReadComponent(entry, *component, info->fields);
+            // A behaviour may start switched off: "enabled": false (a trigger that an
+            // animation switches on, say).
+            if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+                auto* behaviour = dynamic_cast<Behaviour*>(component);
+                if (!behaviour) {
+                    context.Fail(path, typeName + " field \"enabled\": " + typeName +
+                                           " is not a behaviour and cannot be switched off");
+                    return object;
+                }
+                if (!enabled->is_boolean()) {
+                    context.Fail(path, typeName + " field \"enabled\" should be a boolean, not " +
+                                           KindOf(*enabled));
+                    return object;
+                }
+                behaviour->SetEnabled(enabled->get<bool>());
+            }
+            JsonReader(context, path, typeName, &context.references)
+                .Read(
+                    entry, [&](FieldVisitor& f) { info->fields(*component, f); },
+                    {"type", "enabled"});
             if (context.Failed()) return object;
         }
     }
@@ -409,7 +166,7 @@ GameObject* BuildObject(const Json& data, Transform* parent, Scene* scene,
 // Fills every pending reference; `find` maps a path to an object.
 template <class Find>
 void ResolveReferences(BuildContext& context, Find&& find) {
-    for (const PendingReference& ref : context.references) {
+    for (const jsonread::PendingReference& ref : context.references) {
         if (context.Failed()) return;
         GameObject* target = nullptr;
         if (ref.path[0] == '#') {
@@ -433,20 +190,11 @@ void ResolveReferences(BuildContext& context, Find&& find) {
     }
 }
 
-std::optional<Json> ParseJson(std::string_view text, const std::string& fileName,
-                              std::string* error) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        if (error) *error = fileName + ": not valid JSON: " + e.what();
-        return std::nullopt;
-    }
-}
-
 // ---- 3. Copying live objects --------------------------------------------------------------------
 
-using Captured =
-    std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4, ObjectId>;
+// std::monostate stands for an empty std::optional.
+using Captured = std::variant<std::monostate, bool, int, float, std::string, glm::vec2, glm::vec3,
+                              glm::vec4, ObjectId>;
 
 // Reads a component's fields into a flat list, in visiting order.
 class Capture final : public FieldVisitor {
@@ -472,6 +220,14 @@ protected:
     void EndArray() override {}
     bool BeginStruct(const char*, bool) override { return true; }
     void EndStruct() override {}
+    bool BeginMap(const char*, std::vector<std::string>& keys, bool) override {
+        values.emplace_back(static_cast<int>(keys.size()));
+        for (const std::string& key : keys)
+            values.emplace_back(key);
+        return true;
+    }
+    void EndMap() override {}
+    void Null(const char*, bool) override { values.emplace_back(std::monostate{}); }
 };
 
 // Writes a captured list into a component of the same type, remapping references.
@@ -481,6 +237,11 @@ public:
            const std::unordered_map<std::uint32_t, ObjectId>& remap)
         : values_(values), remap_(remap) {}
     bool IsReading() const override { return true; }
+    DataKind Peek(const char*) const override {
+        const bool empty =
+            next_ < values_.size() && std::holds_alternative<std::monostate>(values_[next_]);
+        return empty ? DataKind::Null : DataKind::Unknown;
+    }
 
 protected:
     template <class T>
@@ -511,6 +272,16 @@ protected:
     void EndArray() override {}
     bool BeginStruct(const char*, bool) override { return true; }
     void EndStruct() override {}
+    bool BeginMap(const char*, std::vector<std::string>& keys, bool) override {
+        int size = 0;
+        Take(size);
+        keys.assign(static_cast<std::size_t>(size), std::string());
+        for (std::string& key : keys)
+            Take(key);
+        return true;
+    }
+    void EndMap() override {}
+    void Null(const char*, bool) override { ++next_; }
 
 private:
     const std::vector<Captured>& values_;
@@ -584,7 +355,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
 
 std::unique_ptr<Prefab> Prefab::Parse(std::string_view json, const std::string& fileName,
                                       std::string* error) {
-    auto data = ParseJson(json, fileName, error);
+    auto data = jsonread::Parse(json, fileName, error);
     if (!data) return nullptr;
     auto prefab = std::make_unique<Prefab>(PassKey{});
     prefab->fileName_ = fileName;
@@ -627,7 +398,7 @@ public:
 
     bool Begin(std::string_view json) {
         std::string error;
-        auto data = ParseJson(json, context_.fileName, &error);
+        auto data = jsonread::Parse(json, context_.fileName, &error);
         if (!data) return Fail(error);
         if (!data->is_object() || !data->contains("objects") || !(*data)["objects"].is_array()) {
             return Fail(context_.fileName +

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Misuse.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -33,8 +34,12 @@ bool Behaviour::IsActiveAndEnabled() const {
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    // Like an inactive object's behaviours, which may not start routines.
-    if (!gameObject || !gameObject->ActiveInHierarchy()) return {};
+    // An inactive object's routines would never run (deactivating stops them all).
+    if (!gameObject || !gameObject->ActiveInHierarchy()) {
+        ReportMisuse("StartRoutine on \"%s\", which is inactive: the routine does not run",
+                     gameObject ? gameObject->Path().c_str() : "(no object)");
+        return {};
+    }
     return Runtime::Current().Routines().Start(*this, std::move(routine));
 }
 

@@ -90,8 +90,9 @@ public:
     // A particle system on the same object stopped.
     virtual void OnParticleSystemStopped() {}
 
-    // Which per-frame callbacks a type overrides, so the loop calls only those.
-    enum Callback : std::uint8_t { UPDATE = 1, FIXED_UPDATE = 2, LATE_UPDATE = 4 };
+    // Which per-frame callbacks a type overrides, as bits of a mask, so the loop calls only
+    // those.
+    static constexpr std::uint8_t UPDATE = 1, FIXED_UPDATE = 2, LATE_UPDATE = 4;
 
 protected:
     Behaviour() = default;

@@ -1,16 +1,29 @@
 #pragma once
-// FieldVisitor: each component type names its serialized fields once, in its Fields function,
-// and every reader and writer of component data (scene and prefab loading, cloning a live
-// template, tools) walks them through this interface:
+// FieldVisitor: each component type and each data asset names its serialized fields once, in
+// its Fields function, and every reader and writer of that data (scene and prefab loading, data
+// assets, cloning a live template, tools) walks them through this interface:
 //
 //   void Coin::Fields(engine::FieldVisitor& f) {
 //       f.Field("speed", speed);          // required: missing in the data is an error
 //       f.Optional("sortingOrder", order); // keeps its default when absent
 //       f.Field("target", target);         // Ref<T>: a path from the scene root or "#id";
 //                                          // only an Optional reference may be null
+//       f.Optional("blend", blend, BLEND_NAMES);  // an enumeration written by name
 //   }
+//
+// Besides the plain kinds: std::vector (arrays), std::map<std::string, T> (objects keyed by
+// name), std::optional<T> (absent keeps nullopt, null is nullopt), nested structs with their own
+// Fields, and enumerations (by number, or by name with a table of EnumName). A struct with
+// `static constexpr bool ARRAY_FORM = true` may also be written as an array of its fields in
+// visiting order ([time, value] for {"time": ..., "value": ...}).
+//
+// Readers may be asked what the data holds before a field is read (Peek: a key written as a
+// number or a name), and told that a value they read is not acceptable (Invalid), which they
+// report like a missing or mistyped field: the file, the object path and the field.
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -41,6 +54,26 @@ struct AssetName {
     friend bool operator==(const AssetName&, const AssetName&) = default;
 };
 
+// One name of an enumeration written by name in data.
+template <class E>
+struct EnumName {
+    E value;
+    const char* name;
+};
+
+// What the data holds where a field is about to be read.
+enum class DataKind : std::uint8_t {
+    Unknown,  // the visitor does not read from data (or cannot tell)
+    Absent,
+    Null,
+    Bool,
+    Integer,
+    Number,  // with a fraction or an exponent
+    String,
+    Array,
+    Object,
+};
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -55,6 +88,37 @@ public:
     template <class T>
     void Optional(const char* name, T& value) {
         Visit(name, value, false);
+    }
+    // An enumeration written by one of `names` ("Additive"); any other text is an error.
+    template <class E, std::size_t N>
+    void Field(const char* name, E& value, const EnumName<E> (&names)[N]) {
+        VisitNamed(name, value, names, N, true);
+    }
+    template <class E, std::size_t N>
+    void Optional(const char* name, E& value, const EnumName<E> (&names)[N]) {
+        VisitNamed(name, value, names, N, false);
+    }
+    template <class E, std::size_t N>
+    void Optional(const char* name, std::optional<E>& value, const EnumName<E> (&names)[N]) {
+        if (IsReading() && Peek(name) == DataKind::Absent) return;
+        E raw = value.value_or(names[0].value);
+        VisitNamed(name, raw, names, N, false);
+        value = raw;
+    }
+
+    // What the data holds for the next visit of `name` (null: the next array element), before
+    // it is read. Readers only; others say Unknown.
+    virtual DataKind Peek(const char* name) const {
+        (void)name;
+        return DataKind::Unknown;
+    }
+    // Tells a reader that the value just read for `field` (a name, or a path below the current
+    // struct such as "states[1].name"; null: the array element just read) is not acceptable:
+    // `problem` completes "field "<path>" ...", for example "should not be negative". Readers
+    // keep the first problem, with the file and object path; others ignore it.
+    virtual void Invalid(const char* field, const std::string& problem) {
+        (void)field;
+        (void)problem;
     }
 
 protected:
@@ -75,10 +139,29 @@ protected:
     // Nested structs with their own Fields function.
     virtual bool BeginStruct(const char* name, bool required) = 0;
     virtual void EndStruct() = 0;
+    // A struct that may also be written as an array of its fields in visiting order.
+    virtual bool BeginStructOrArray(const char* name, bool required) {
+        return BeginStruct(name, required);
+    }
+    // Objects keyed by name: readers fill `keys` from the data, writers pass the map's keys.
+    // Each entry follows as a field of that name, then EndMap. False skips the map.
+    virtual bool BeginMap(const char* name, std::vector<std::string>& keys, bool required) {
+        (void)keys;
+        return BeginStruct(name, required);
+    }
+    virtual void EndMap() { EndStruct(); }
+    // An empty std::optional: writers write null; readers take the null the data holds.
+    virtual void Null(const char* name, bool required) {
+        (void)name;
+        (void)required;
+    }
 
 private:
     template <class T>
     void Visit(const char* name, T& value, bool required);
+    template <class E>
+    void VisitNamed(const char* name, E& value, const EnumName<E>* names, std::size_t count,
+                    bool required);
 };
 
 namespace detail {
@@ -90,6 +173,16 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class T, class C, class A>
+struct IsMap<std::map<std::string, T, C, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+concept HasArrayForm = T::ARRAY_FORM;
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -141,13 +234,67 @@ void FieldVisitor::Visit(const char* name, T& value, bool required) {
             }
         }
         EndArray();
+    } else if constexpr (detail::IsMap<T>::value) {
+        std::vector<std::string> keys;
+        if (!IsReading()) {
+            for (const auto& entry : value)
+                keys.push_back(entry.first);
+        }
+        if (!BeginMap(name, keys, required)) return;
+        if (IsReading()) value.clear();
+        for (const std::string& key : keys)
+            Visit(key.c_str(), value[key], true);
+        EndMap();
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (IsReading()) {
+            const DataKind kind = Peek(name);
+            if (kind == DataKind::Absent && !required) return;
+            if (kind == DataKind::Null) {
+                Null(name, required);
+                value.reset();
+                return;
+            }
+        } else if (!value) {
+            Null(name, required);
+            return;
+        }
+        if (!value) value.emplace();
+        Visit(name, *value, required);
     } else if constexpr (detail::HasFields<T>) {
-        if (!BeginStruct(name, required)) return;
+        if constexpr (detail::HasArrayForm<T>) {
+            if (!BeginStructOrArray(name, required)) return;
+        } else {
+            if (!BeginStruct(name, required)) return;
+        }
         value.Fields(*this);
         EndStruct();
     } else {
         Value(name, value, required);
     }
+}
+
+template <class E>
+void FieldVisitor::VisitNamed(const char* name, E& value, const EnumName<E>* names,
+                              std::size_t count, bool required) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (names[i].value == value) text = names[i].name;
+    }
+    const std::string before = text;
+    Value(name, text, required);
+    if (!IsReading() || text == before) return;  // nothing new was read
+    for (std::size_t i = 0; i < count; ++i) {
+        if (text == names[i].name) {
+            value = names[i].value;
+            return;
+        }
+    }
+    std::string expected = "should be ";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) expected += i + 1 == count ? " or " : ", ";
+        expected += std::string("\"") + names[i].name + "\"";
+    }
+    Invalid(name, expected + ", not \"" + text + "\"");
 }
 
 }  // namespace engine

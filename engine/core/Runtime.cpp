@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/Misuse.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -25,8 +26,10 @@ constexpr double FIXED_STEP_EPSILON = 1e-7;
 
 // A Transform lives and dies with its object; asking to destroy one is refused, with a line.
 bool RefusesTransform(Object* object) {
-    if (!dynamic_cast<Transform*>(object)) return false;
-    LogError("a Transform cannot be destroyed; destroy its object instead");
+    auto* transform = dynamic_cast<Transform*>(object);
+    if (!transform) return false;
+    ReportMisuse("Destroy: the Transform of \"%s\" cannot be destroyed; destroy its object instead",
+                 transform->gameObject ? transform->gameObject->Path().c_str() : "(no object)");
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Misuse.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -210,7 +211,13 @@ void Transform::SetLocalFromMatrix(const glm::mat4& local) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!gameObject) return;
     if (parent == Parent()) return;
-    if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a loop
+    if (parent && (parent == this || parent->IsChildOf(*this))) {
+        ReportMisuse(
+            "SetParent: \"%s\" under \"%s\" would make a parenting loop; it stays where "
+            "it is",
+            gameObject->Path().c_str(), parent->gameObject->Path().c_str());
+        return;
+    }
     const glm::mat4 world = LocalToWorldMatrix();
     GameObject* newParent = parent ? parent->gameObject : nullptr;
     Scene* scene = newParent ? newParent->GetScene() : gameObject->GetScene();

@@ -84,7 +84,7 @@ public:
     const Frame2D& Frame() const { return frame_; }
 
     // Record layout: kind, count, then the kind's numbers.
-    enum Kind { CIRCLE = 1, POLYGON = 2, EDGES = 3, ONE_SIDED_CHAIN = 4, ONE_SIDED_LOOP = 5 };
+    enum Kind { Circle = 1, Polygon = 2, Edges = 3, OneSidedChain = 4, OneSidedLoop = 5 };
 
 private:
     Collider2D& collider_;

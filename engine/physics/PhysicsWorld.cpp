@@ -406,7 +406,7 @@ void PhysicsWorld::BuildFixtures(Collider2D& collider, bool force) {
         const float* data = r.data() + at + 2;
         b2Vec2 points[b2_maxPolygonVertices];
         switch (kind) {
-            case ShapeSink::CIRCLE: {
+            case ShapeSink::Circle: {
                 b2CircleShape circle;
                 circle.m_p = b2Vec2(data[0], data[1]);
                 circle.m_radius = data[2];
@@ -414,7 +414,7 @@ void PhysicsWorld::BuildFixtures(Collider2D& collider, bool force) {
                 at += 5;
                 continue;
             }
-            case ShapeSink::POLYGON: {
+            case ShapeSink::Polygon: {
                 for (int i = 0; i < count; ++i)
                     points[i] = b2Vec2(data[2 * i], data[2 * i + 1]);
                 b2PolygonShape polygon;
@@ -422,7 +422,7 @@ void PhysicsWorld::BuildFixtures(Collider2D& collider, bool force) {
                 add(polygon);
                 break;
             }
-            case ShapeSink::EDGES:
+            case ShapeSink::Edges:
                 for (int i = 0; i + 1 < count; ++i) {
                     b2EdgeShape edge;
                     edge.SetTwoSided(b2Vec2(data[2 * i], data[2 * i + 1]),
@@ -430,14 +430,14 @@ void PhysicsWorld::BuildFixtures(Collider2D& collider, bool force) {
                     add(edge);
                 }
                 break;
-            case ShapeSink::ONE_SIDED_CHAIN:
-            case ShapeSink::ONE_SIDED_LOOP: {
+            case ShapeSink::OneSidedChain:
+            case ShapeSink::OneSidedLoop: {
                 chainScratch_.clear();
                 for (int i = 0; i < count; ++i)
                     chainScratch_.emplace_back(data[2 * i], data[2 * i + 1]);
                 const b2Vec2* vertices = chainScratch_.data();
                 b2ChainShape chain;
-                if (kind == ShapeSink::ONE_SIDED_LOOP) {
+                if (kind == ShapeSink::OneSidedLoop) {
                     chain.CreateLoop(vertices, count);
                 } else {
                     // Ghost points straight on past the ends: the ends are plain corners.

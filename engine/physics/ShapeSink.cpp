@@ -46,7 +46,7 @@ void ShapeSink::AddCircle(glm::vec2 localCenter, float radius) {
         Reject("a zero scale leaves the circle no size");
         return;
     }
-    out_.insert(out_.end(), {float(CIRCLE), 1.0f, c.x, c.y, r});
+    out_.insert(out_.end(), {float(Circle), 1.0f, c.x, c.y, r});
 }
 
 void ShapeSink::AddConvex(std::span<const glm::vec2> localPoints, glm::vec2 offset) {
@@ -81,7 +81,7 @@ void ShapeSink::AddConvex(std::span<const glm::vec2> localPoints, glm::vec2 offs
         Reject("the shape is too small or too flat to collide");
         return;
     }
-    out_.push_back(float(POLYGON));
+    out_.push_back(float(Polygon));
     out_.push_back(float(count));
     for (int i = 0; i < count; ++i)
         out_.insert(out_.end(), {points[i].x, points[i].y});
@@ -90,7 +90,7 @@ void ShapeSink::AddConvex(std::span<const glm::vec2> localPoints, glm::vec2 offs
 void ShapeSink::AddEdges(std::span<const glm::vec2> localPoints, glm::vec2 offset, bool loop,
                          bool oneSided) {
     const std::size_t start = out_.size();
-    out_.push_back(float(oneSided ? (loop ? ONE_SIDED_LOOP : ONE_SIDED_CHAIN) : EDGES));
+    out_.push_back(float(oneSided ? (loop ? OneSidedLoop : OneSidedChain) : Edges));
     out_.push_back(0.0f);
     int count = 0;
     glm::vec2 first{0.0f}, last{0.0f};

@@ -1,26 +1,34 @@
 #include "engine/render/MaterialLibrary.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Archive.h"
+#include "engine/assets/DataReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteLibrary.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
-
-bool ReadColor(const Json& value, glm::vec4& out) {
-    if (!value.is_array() || value.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!value[i].is_number()) return false;
-        out[static_cast<int>(i)] = value[i].get<float>();
-    }
-    return true;
-}
+const EnumName<MaterialShader> SHADER_NAMES[] = {
+    {MaterialShader::Standard, "Standard"},
+    {MaterialShader::RadialFill, "RadialFill"},
+};
+const EnumName<BlendMode> BLEND_NAMES[] = {
+    {BlendMode::Alpha, "Alpha"},
+    {BlendMode::Additive, "Additive"},
+    {BlendMode::Multiply, "Multiply"},
+    {BlendMode::Opaque, "Opaque"},
+};
 
 }  // namespace
+
+void MaterialData::Fields(FieldVisitor& f) {
+    f.Optional("shader", shader, SHADER_NAMES);
+    f.Optional("blend", blend, BLEND_NAMES);
+    f.Optional("sprite", sprite);
+    f.Optional("color", color);
+    f.Optional("colors", colors);
+    f.Optional("floats", floats);
+}
 
 MaterialLibrary::MaterialLibrary(SpriteLibrary& sprites) : sprites_(sprites) {}
 MaterialLibrary::~MaterialLibrary() = default;
@@ -69,65 +77,18 @@ std::shared_ptr<Material> MaterialLibrary::Load(const std::string& name, std::st
         *error = entry + " cannot be read";
         return nullptr;
     }
-    const Json data = Json::parse(*text, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) {
-        *error = entry + " is not a JSON object";
-        return nullptr;
-    }
-    auto fieldError = [&](const std::string& field, const char* expected) {
-        *error = entry + ": field \"" + field + "\" must be " + expected;
-        return nullptr;
-    };
+    MaterialData data;
+    if (!ReadData(*text, entry, "material", data, error)) return nullptr;
 
     auto material = Material::Create(name);
-    if (data.contains("shader")) {
-        const Json& shader = data["shader"];
-        if (shader == "Standard") {
-            material->shader = MaterialShader::Standard;
-        } else if (shader == "RadialFill") {
-            material->shader = MaterialShader::RadialFill;
-        } else {
-            return fieldError("shader", "\"Standard\" or \"RadialFill\"");
-        }
-    }
-    if (data.contains("blend")) {
-        const Json& blend = data["blend"];
-        if (blend == "Alpha") {
-            material->blend = BlendMode::Alpha;
-        } else if (blend == "Additive") {
-            material->blend = BlendMode::Additive;
-        } else if (blend == "Multiply") {
-            material->blend = BlendMode::Multiply;
-        } else if (blend == "Opaque") {
-            material->blend = BlendMode::Opaque;
-        } else {
-            return fieldError("blend", "\"Alpha\", \"Additive\", \"Multiply\" or \"Opaque\"");
-        }
-    }
-    if (data.contains("sprite")) {
-        if (!data["sprite"].is_string()) return fieldError("sprite", "a sprite name");
-        material->sprite = sprites_.Get(data["sprite"].get<std::string>());
-    }
-    if (data.contains("color")) {
-        glm::vec4 color;
-        if (!ReadColor(data["color"], color)) return fieldError("color", "[r, g, b, a]");
-        material->SetColor(Material::COLOR, color);
-    }
-    if (data.contains("colors")) {
-        if (!data["colors"].is_object()) return fieldError("colors", "an object of colours");
-        for (const auto& [property, value] : data["colors"].items()) {
-            glm::vec4 color;
-            if (!ReadColor(value, color)) return fieldError("colors." + property, "[r, g, b, a]");
-            material->SetColor(Material::PropertyToID(property), color);
-        }
-    }
-    if (data.contains("floats")) {
-        if (!data["floats"].is_object()) return fieldError("floats", "an object of numbers");
-        for (const auto& [property, value] : data["floats"].items()) {
-            if (!value.is_number()) return fieldError("floats." + property, "a number");
-            material->SetFloat(Material::PropertyToID(property), value.get<float>());
-        }
-    }
+    material->shader = data.shader;
+    material->blend = data.blend;
+    if (!data.sprite.empty()) material->sprite = sprites_.Get(data.sprite);
+    if (data.color) material->SetColor(Material::COLOR, *data.color);
+    for (const auto& [property, color] : data.colors)
+        material->SetColor(Material::PropertyToID(property), color);
+    for (const auto& [property, value] : data.floats)
+        material->SetFloat(Material::PropertyToID(property), value);
     return material;
 }
 

@@ -22,6 +22,9 @@ struct Sprite {
     glm::vec4 rect{0.0f};  // x, y, width, height in pixels
     glm::vec2 pivot{0.5f};
     float pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;
+    // A nine-slice border in pixels (left, bottom, right, top): the interface keeps these edges
+    // at their size when it stretches the sprite.
+    glm::vec4 border{0.0f};
     bool placeholder = false;  // stands in for a sprite that could not be loaded
 
     // The whole texture as one sprite.

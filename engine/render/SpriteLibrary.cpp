@@ -1,26 +1,31 @@
 #include "engine/render/SpriteLibrary.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Archive.h"
+#include "engine/assets/DataReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
-
-bool ReadNumbers(const Json& value, std::size_t count, float* out) {
-    if (!value.is_array() || value.size() != count) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) return false;
-        out[i] = value[i].get<float>();
-    }
-    return true;
-}
+const EnumName<TextureFilter> FILTER_NAMES[] = {
+    {TextureFilter::Linear, "linear"},
+    {TextureFilter::Point, "point"},
+};
 
 }  // namespace
+
+void SpriteSidecar::Fields(FieldVisitor& f) {
+    f.Optional("image", image);
+    f.Optional("rect", rect);
+    f.Optional("pivot", pivot);
+    f.Optional("pixelsPerUnit", pixelsPerUnit);
+    if (pixelsPerUnit && *pixelsPerUnit <= 0.0f) f.Invalid("pixelsPerUnit", "should be above 0");
+    f.Optional("filter", filter, FILTER_NAMES);
+    f.Optional("border", border);
+    if (border && (border->x < 0.0f || border->y < 0.0f || border->z < 0.0f || border->w < 0.0f))
+        f.Invalid("border", "should not be negative on any side");
+}
 
 SpriteLibrary::SpriteLibrary() = default;
 SpriteLibrary::~SpriteLibrary() = default;
@@ -94,56 +99,26 @@ std::shared_ptr<const Sprite> SpriteLibrary::Load(const std::string& name, std::
         *error = sidecarEntry + " cannot be read";
         return nullptr;
     }
-    const Json data = Json::parse(*text, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) {
-        *error = sidecarEntry + " is not a JSON object";
-        return nullptr;
-    }
-    auto fieldError = [&](const char* field, const char* expected) {
-        *error = sidecarEntry + ": field \"" + field + "\" must be " + expected;
-        return nullptr;
-    };
-
-    std::string imageName = name;
-    if (data.contains("image")) {
-        if (!data["image"].is_string()) return fieldError("image", "a string");
-        imageName = data["image"].get<std::string>();
-    }
-    std::shared_ptr<Texture> texture = LoadImage(imageName, error);
+    SpriteSidecar data;
+    if (!ReadData(*text, sidecarEntry, "sprite", data, error)) return nullptr;
+    std::shared_ptr<Texture> texture = LoadImage(data.image.empty() ? name : data.image, error);
     if (!texture) return nullptr;
 
     auto sprite = Sprite::FromTexture(name, texture);
-    if (data.contains("rect")) {
-        float r[4];
-        if (!ReadNumbers(data["rect"], 4, r)) return fieldError("rect", "[x, y, width, height]");
-        if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > texture->Width() ||
-            r[1] + r[3] > texture->Height()) {
-            return fieldError("rect", "a non-empty rectangle inside the image");
+    if (const std::optional<glm::vec4>& r = data.rect) {
+        if (r->x < 0 || r->y < 0 || r->z <= 0 || r->w <= 0 || r->x + r->z > texture->Width() ||
+            r->y + r->w > texture->Height()) {
+            *error = DataError(sidecarEntry, "sprite", "rect",
+                               "should be a rectangle inside the image, not empty");
+            return nullptr;
         }
         // Stored from the bottom, like everything else in the world.
-        sprite->rect = glm::vec4(r[0], texture->Height() - r[1] - r[3], r[2], r[3]);
+        sprite->rect = glm::vec4(r->x, texture->Height() - r->y - r->w, r->z, r->w);
     }
-    if (data.contains("pivot")) {
-        float p[2];
-        if (!ReadNumbers(data["pivot"], 2, p)) return fieldError("pivot", "[x, y]");
-        sprite->pivot = glm::vec2(p[0], p[1]);
-    }
-    if (data.contains("pixelsPerUnit")) {
-        const Json& ppu = data["pixelsPerUnit"];
-        if (!ppu.is_number() || ppu.get<float>() <= 0.0f)
-            return fieldError("pixelsPerUnit", "a positive number");
-        sprite->pixelsPerUnit = ppu.get<float>();
-    }
-    if (data.contains("filter")) {
-        const Json& filter = data["filter"];
-        if (filter == "linear") {
-            texture->filter = TextureFilter::Linear;
-        } else if (filter == "point") {
-            texture->filter = TextureFilter::Point;
-        } else {
-            return fieldError("filter", "\"linear\" or \"point\"");
-        }
-    }
+    if (data.pivot) sprite->pivot = *data.pivot;
+    if (data.pixelsPerUnit) sprite->pixelsPerUnit = *data.pixelsPerUnit;
+    if (data.filter) texture->filter = *data.filter;
+    if (data.border) sprite->border = *data.border;
     return sprite;
 }
 

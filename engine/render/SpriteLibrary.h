@@ -6,18 +6,36 @@
 //     "rect": [x, y, w, h],        pixels, from the image's top-left as image editors show it
 //     "pivot": [0.5, 0.5],         from the rect's bottom-left, 0..1
 //     "pixelsPerUnit": 100,
-//     "filter": "linear" | "point" }
-// A sprite that is missing or broken logs one line and is drawn as a magenta placeholder.
+//     "filter": "linear" | "point",
+//     "border": [l, b, r, t] }     nine-slice border in pixels, for the interface
+// Any other field is an error. A sprite that is missing or broken logs one line (naming the file
+// and the field) and is drawn as a magenta placeholder.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Fields.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
 class Archive;
+
+// A sprite sidecar's fields, as the library reads them (ReadData, kind "sprite"). Reading checks
+// what it can alone (a positive pixelsPerUnit, no negative border); the library checks the rect
+// against the image.
+struct SpriteSidecar {
+    std::string image;  // empty: the sprite's own name
+    std::optional<glm::vec4> rect;
+    std::optional<glm::vec2> pivot;
+    std::optional<float> pixelsPerUnit;
+    std::optional<TextureFilter> filter;
+    std::optional<glm::vec4> border;
+
+    void Fields(FieldVisitor& f);
+};
 
 class SpriteLibrary {
 public:

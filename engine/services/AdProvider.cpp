@@ -4,13 +4,13 @@ namespace engine {
 
 float BannerDpHeight(BannerSize size) {
     switch (size) {
-        case BannerSize::BANNER:
+        case BannerSize::Banner:
             return 50.0f;
-        case BannerSize::LARGE_BANNER:
+        case BannerSize::LargeBanner:
             return 100.0f;
-        case BannerSize::MEDIUM_RECTANGLE:
+        case BannerSize::MediumRectangle:
             return 250.0f;
-        case BannerSize::SMART_BANNER:
+        case BannerSize::SmartBanner:
             return 0.0f;
     }
     return 0.0f;

@@ -16,11 +16,11 @@ namespace engine {
 
 struct InputEvent;
 
-enum class AdKind { INTERSTITIAL, REWARDED };
+enum class AdKind { Interstitial, Rewarded };
 
 // Banner sizes in density-independent units, as the packages name them.
-enum class BannerSize { BANNER, LARGE_BANNER, MEDIUM_RECTANGLE, SMART_BANNER };
-enum class BannerPosition { TOP, BOTTOM, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, CENTER };
+enum class BannerSize { Banner, LargeBanner, MediumRectangle, SmartBanner };
+enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
 class AdProvider {
 public:

@@ -78,7 +78,7 @@ void HouseAdProvider::Show(AdKind kind, Slot& slot) {
 bool HouseAdProvider::CanClose() const {
     if (!showing_) return false;
     // A rewarded panel may be closed at any time: that is a skip.
-    return *showing_ == AdKind::REWARDED || shownFor_ >= INTERSTITIAL_CLOSE_SECONDS;
+    return *showing_ == AdKind::Rewarded || shownFor_ >= INTERSTITIAL_CLOSE_SECONDS;
 }
 
 float HouseAdProvider::CloseButtonSide() const {
@@ -94,7 +94,7 @@ void HouseAdProvider::Close() {
     if (!CanClose()) return;
     const AdKind kind = *std::exchange(showing_, std::nullopt);
     const std::string network = NETWORK;
-    if (kind == AdKind::INTERSTITIAL) {
+    if (kind == AdKind::Interstitial) {
         InterstitialAdCompleted.Raise(network, PLACEMENT_INTERSTITIAL);
     } else if (shownFor_ >= REWARDED_SECONDS) {
         RewardedAdCompleted.Raise(network, PLACEMENT_REWARDED);
@@ -127,7 +127,7 @@ void HouseAdProvider::Tick(float realDeltaSeconds) {
     if (!showing_) return;
     shownFor_ += dt;
     // A rewarded advertisement watched to the end closes itself.
-    if (*showing_ == AdKind::REWARDED && shownFor_ >= REWARDED_SECONDS) Close();
+    if (*showing_ == AdKind::Rewarded && shownFor_ >= REWARDED_SECONDS) Close();
 }
 
 void HouseAdProvider::FilterInput(std::vector<InputEvent>& events) {
@@ -174,12 +174,12 @@ void HouseAdProvider::DrawOverlay(OverlayCanvas& canvas) {
 }
 
 void HouseAdProvider::DrawBanner(OverlayCanvas& canvas) const {
-    const float dp = bannerSize_ == BannerSize::SMART_BANNER ? 50.0f : BannerDpHeight(bannerSize_);
+    const float dp = bannerSize_ == BannerSize::SmartBanner ? 50.0f : BannerDpHeight(bannerSize_);
     const float height = std::min(dp * ScreenDpi() / 160.0f, screenSize_.y);
-    const bool top = bannerPosition_ == BannerPosition::TOP ||
-                     bannerPosition_ == BannerPosition::TOP_LEFT ||
-                     bannerPosition_ == BannerPosition::TOP_RIGHT;
-    const float y = bannerPosition_ == BannerPosition::CENTER ? (screenSize_.y - height) * 0.5f
+    const bool top = bannerPosition_ == BannerPosition::Top ||
+                     bannerPosition_ == BannerPosition::TopLeft ||
+                     bannerPosition_ == BannerPosition::TopRight;
+    const float y = bannerPosition_ == BannerPosition::Center ? (screenSize_.y - height) * 0.5f
                     : top                                     ? screenSize_.y - height
                                                               : 0.0f;
     canvas.Quad(DrawImage{}, {0.0f, y}, {screenSize_.x, y + height}, BANNER_COLOR);
@@ -208,7 +208,7 @@ void HouseAdProvider::DrawPanel(OverlayCanvas& canvas) const {
 
     // The bar empties as the countdown runs: to the reward, or to the close button.
     const float total =
-        *showing_ == AdKind::REWARDED ? REWARDED_SECONDS : INTERSTITIAL_CLOSE_SECONDS;
+        *showing_ == AdKind::Rewarded ? REWARDED_SECONDS : INTERSTITIAL_CLOSE_SECONDS;
     const float left = std::clamp(1.0f - shownFor_ / total, 0.0f, 1.0f);
     const glm::vec2 barMin{cardMin.x, s.y * BAR_BOTTOM};
     const glm::vec2 barMax{s.x - cardMin.x, s.y * (BAR_BOTTOM + BAR_HEIGHT)};

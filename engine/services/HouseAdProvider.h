@@ -47,10 +47,10 @@ public:
 
     void LoadInterstitial() override { Load(interstitial_); }
     bool IsInterstitialReady() const override { return interstitial_.ready; }
-    void ShowInterstitial() override { Show(AdKind::INTERSTITIAL, interstitial_); }
+    void ShowInterstitial() override { Show(AdKind::Interstitial, interstitial_); }
     void LoadRewarded() override { Load(rewarded_); }
     bool IsRewardedReady() const override { return rewarded_.ready; }
-    void ShowRewarded() override { Show(AdKind::REWARDED, rewarded_); }
+    void ShowRewarded() override { Show(AdKind::Rewarded, rewarded_); }
     bool IsShowing() const override { return showing_.has_value(); }
 
     void ShowBanner(BannerSize size, BannerPosition position) override;
@@ -93,8 +93,8 @@ private:
     std::optional<AdKind> failing_;
     std::string failReason_;
     bool bannerVisible_ = false;
-    BannerSize bannerSize_ = BannerSize::BANNER;
-    BannerPosition bannerPosition_ = BannerPosition::BOTTOM;
+    BannerSize bannerSize_ = BannerSize::Banner;
+    BannerPosition bannerPosition_ = BannerPosition::Bottom;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     glm::vec2 pointer_{0.0f};
 };

@@ -12,11 +12,11 @@ struct OutcomeName {
     std::string_view name;
 };
 constexpr std::array<OutcomeName, 5> OUTCOME_NAMES = {{
-    {ScriptedAdOutcome::READY_COMPLETE, "ready-complete"},
-    {ScriptedAdOutcome::READY_SKIP, "ready-skip"},
-    {ScriptedAdOutcome::FAIL, "fail"},
-    {ScriptedAdOutcome::NEVER, "never"},
-    {ScriptedAdOutcome::NOT_READY, "not-ready"},
+    {ScriptedAdOutcome::ReadyComplete, "ready-complete"},
+    {ScriptedAdOutcome::ReadySkip, "ready-skip"},
+    {ScriptedAdOutcome::Fail, "fail"},
+    {ScriptedAdOutcome::Never, "never"},
+    {ScriptedAdOutcome::NotReady, "not-ready"},
 }};
 
 const std::string PLACEMENT_INTERSTITIAL = "interstitial";
@@ -42,32 +42,32 @@ ScriptedAdProvider::ScriptedAdProvider(ScriptedAdOutcome outcome) : outcome(outc
 
 void ScriptedAdProvider::LoadInterstitial() {
     ++interstitialLoads;
-    if (outcome == ScriptedAdOutcome::NOT_READY)
-        failing_ = AdKind::INTERSTITIAL;
+    if (outcome == ScriptedAdOutcome::NotReady)
+        failing_ = AdKind::Interstitial;
     else
         interstitialReady_ = true;
 }
 
 void ScriptedAdProvider::LoadRewarded() {
     ++rewardedLoads;
-    if (outcome == ScriptedAdOutcome::NOT_READY)
-        failing_ = AdKind::REWARDED;
+    if (outcome == ScriptedAdOutcome::NotReady)
+        failing_ = AdKind::Rewarded;
     else
         rewardedReady_ = true;
 }
 
 void ScriptedAdProvider::ShowInterstitial() {
     ++interstitialShows;
-    Show(AdKind::INTERSTITIAL, interstitialReady_);
+    Show(AdKind::Interstitial, interstitialReady_);
 }
 
 void ScriptedAdProvider::ShowRewarded() {
     ++rewardedShows;
-    Show(AdKind::REWARDED, rewardedReady_);
+    Show(AdKind::Rewarded, rewardedReady_);
 }
 
 void ScriptedAdProvider::Show(AdKind kind, bool& ready) {
-    if (showing_ || !ready || outcome == ScriptedAdOutcome::FAIL) {
+    if (showing_ || !ready || outcome == ScriptedAdOutcome::Fail) {
         failing_ = kind;
         return;
     }
@@ -85,17 +85,17 @@ void ScriptedAdProvider::ShowBanner(BannerSize size, BannerPosition position) {
 void ScriptedAdProvider::Tick(float realDeltaSeconds) {
     if (failing_) {
         const AdKind kind = *std::exchange(failing_, std::nullopt);
-        AdFailed.Raise(kind, outcome == ScriptedAdOutcome::FAIL ? "the script fails every show"
+        AdFailed.Raise(kind, outcome == ScriptedAdOutcome::Fail ? "the script fails every show"
                                                                 : "nothing could be loaded");
     }
-    if (!showing_ || outcome == ScriptedAdOutcome::NEVER) return;
+    if (!showing_ || outcome == ScriptedAdOutcome::Never) return;
     shownFor_ += realDeltaSeconds;
     if (shownFor_ < endDelaySeconds) return;
     const AdKind kind = *std::exchange(showing_, std::nullopt);
     const std::string network = NETWORK;
-    if (kind == AdKind::INTERSTITIAL) {
+    if (kind == AdKind::Interstitial) {
         InterstitialAdCompleted.Raise(network, PLACEMENT_INTERSTITIAL);
-    } else if (outcome == ScriptedAdOutcome::READY_SKIP) {
+    } else if (outcome == ScriptedAdOutcome::ReadySkip) {
         RewardedAdSkipped.Raise(network, PLACEMENT_REWARDED);
     } else {
         RewardedAdCompleted.Raise(network, PLACEMENT_REWARDED);

@@ -13,11 +13,11 @@
 namespace engine {
 
 enum class ScriptedAdOutcome {
-    READY_COMPLETE,  // loads, shows, watched to the end (an interstitial is closed)
-    READY_SKIP,      // loads, shows, closed early (an interstitial is closed as well)
-    FAIL,            // loads, but showing it fails
-    NEVER,           // loads, shows, and never ends
-    NOT_READY,       // every load fails, and so does showing
+    ReadyComplete,  // loads, shows, watched to the end (an interstitial is closed)
+    ReadySkip,      // loads, shows, closed early (an interstitial is closed as well)
+    Fail,           // loads, but showing it fails
+    Never,          // loads, shows, and never ends
+    NotReady,       // every load fails, and so does showing
 };
 
 // The command-line names: "ready-complete", "ready-skip", "fail", "never", "not-ready".
@@ -28,7 +28,7 @@ class ScriptedAdProvider final : public AdProvider {
 public:
     static constexpr const char* NETWORK = "scripted";
 
-    explicit ScriptedAdProvider(ScriptedAdOutcome outcome = ScriptedAdOutcome::READY_COMPLETE);
+    explicit ScriptedAdProvider(ScriptedAdOutcome outcome = ScriptedAdOutcome::ReadyComplete);
 
     ScriptedAdOutcome outcome;
     // Real seconds a shown advertisement stays up before it ends; 0 = the next Tick.
@@ -52,8 +52,8 @@ public:
     // What the game asked for, for tests.
     int interstitialLoads = 0, rewardedLoads = 0;
     int interstitialShows = 0, rewardedShows = 0;
-    BannerSize bannerSize = BannerSize::BANNER;
-    BannerPosition bannerPosition = BannerPosition::BOTTOM;
+    BannerSize bannerSize = BannerSize::Banner;
+    BannerPosition bannerPosition = BannerPosition::Bottom;
 
 private:
     void Show(AdKind kind, bool& ready);

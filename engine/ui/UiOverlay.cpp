@@ -6,9 +6,7 @@
 #include <span>
 
 #include <SDL.h>
-#include <nlohmann/json.hpp>
 
-#include "engine/assets/Archive.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Material.h"
@@ -71,8 +69,7 @@ UiOverlay::~UiOverlay() {
     render_.RemoveOverlay(*this);
 }
 
-void UiOverlay::ResolveSpritesFrom(std::shared_ptr<const Archive> images) {
-    images_ = std::move(images);
+void UiOverlay::ResolveSprites() {
     resolver_ = std::make_shared<Resolver>(*this);
     UiSprites::SetResolver([weak = std::weak_ptr<Resolver>(resolver_)](
                                std::string_view name) -> std::shared_ptr<UiSprite> {
@@ -98,37 +95,9 @@ std::shared_ptr<UiSprite> UiOverlay::SpriteFor(std::string_view name) {
         uiSprite->uv = {uvMin.x, 1.0f - uvMax.y, uvMax.x, 1.0f - uvMin.y};
     }
     uiSprite->size = {sprite->rect.z, sprite->rect.w};
-    uiSprite->border = BorderOf(key);
+    uiSprite->border = sprite->border;
     sprites_[key] = uiSprite;
     return uiSprite;
-}
-
-glm::vec4 UiOverlay::BorderOf(const std::string& name) const {
-    if (!images_) return glm::vec4(0.0f);
-    const std::string entry = name + ".json";
-    if (!images_->FindEntry(entry)) return glm::vec4(0.0f);
-    const std::optional<std::string> text = images_->LoadText(entry);
-    if (!text) return glm::vec4(0.0f);  // the archive logged why
-    const nlohmann::json data = nlohmann::json::parse(*text, nullptr, false);
-    // A broken sidecar is the sprite library's to report; only the border is read here.
-    if (data.is_discarded() || !data.is_object() || !data.contains("border")) {
-        return glm::vec4(0.0f);
-    }
-    const nlohmann::json& border = data["border"];
-    bool valid = border.is_array() && border.size() == 4;
-    glm::vec4 values(0.0f);
-    for (std::size_t i = 0; valid && i < 4; ++i) {
-        valid = border[i].is_number() && border[i].get<float>() >= 0.0f;
-        if (valid) values[static_cast<int>(i)] = border[i].get<float>();
-    }
-    if (!valid) {
-        LogError(
-            "sprite %s in %s: field \"border\" must be [left, bottom, right, top] in pixels, "
-            "each 0 or more; drawing it without a border",
-            entry.c_str(), images_->Path().c_str());
-        return glm::vec4(0.0f);
-    }
-    return values;
 }
 
 std::shared_ptr<const Texture> UiOverlay::TextureFor(const UiTexture& texture) {

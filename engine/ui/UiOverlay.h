@@ -6,7 +6,7 @@
 // with v down; the overlay canvas is bottom-left with v up, so both are flipped on the way.
 //
 //   engine::UiOverlay interface(renderModule);       // joins the module's overlays
-//   interface.ResolveSpritesFrom(imagesArchive);      // Image sprites by name, from the library
+//   interface.ResolveSprites();                       // Image sprites by name, from the library
 //
 // A command of the list made from the same texture, vertices and indices as the one in its
 // place in the previous frame has its triangles appended again as they were made then.
@@ -33,7 +33,6 @@
 
 namespace engine {
 
-class Archive;
 class RenderModule;
 class Texture;
 struct UiSprite;
@@ -52,10 +51,8 @@ public:
     UiOverlay& operator=(const UiOverlay&) = delete;
 
     // Makes interface sprite names (UiSprites::Find) resolve through the render module's sprite
-    // library, for as long as this overlay lives. `images` is the image archive whose sprite
-    // sidecars ("NAME.json") may give a nine-slice "border": [left, bottom, right, top] in
-    // pixels; null: no borders.
-    void ResolveSpritesFrom(std::shared_ptr<const Archive> images);
+    // library, for as long as this overlay lives, nine-slice borders included.
+    void ResolveSprites();
     // The library's sprite of that name as the interface draws it. Never null: a missing sprite
     // is the library's placeholder (logged once there).
     std::shared_ptr<UiSprite> SpriteFor(std::string_view name);
@@ -80,11 +77,9 @@ private:
     class Resolver;
 
     std::shared_ptr<const Texture> TextureFor(const UiTexture& texture);
-    glm::vec4 BorderOf(const std::string& name) const;
     void DropUnusedCopies();
 
     RenderModule& render_;
-    std::shared_ptr<const Archive> images_;
     std::shared_ptr<Resolver> resolver_;  // what UiSprites holds weakly
     std::unordered_map<std::string, std::shared_ptr<UiSprite>> sprites_;
     // Interface copies of library textures, by render texture id, and what each came from.

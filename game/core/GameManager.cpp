@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -55,12 +56,7 @@ void GameManager::Fields(engine::FieldVisitor& f) {
 // ---- Creation ---------------------------------------------------------------------------------
 
 void GameManager::Awake() {
-    if (GameManager* registered = Instance(); registered && registered != this) {
-        engine::Destroy(gameObject);
-        return;
-    }
-    instance_ = this;
-    engine::DontDestroyOnLoad(*gameObject);
+    if (!engine::KeepSingleInstance(*this, instance_)) return;
 
     LoadPlayerData();
     hooks_->UpdateSkinCount();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -43,12 +44,7 @@ void SoundManager::Fields(engine::FieldVisitor& f) {
 }
 
 void SoundManager::Awake() {
-    if (SoundManager* registered = Instance(); registered && registered != this) {
-        engine::Destroy(gameObject);
-        return;
-    }
-    instance_ = this;
-    engine::DontDestroyOnLoad(*gameObject);
+    engine::KeepSingleInstance(*this, instance_);
 }
 
 void SoundManager::Start() {

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Archive;
-}
+class FieldVisitor;
+}  // namespace engine
 
 struct SkinData {
     std::int32_t skinIdx = 0;
@@ -19,13 +20,16 @@ struct SkinData {
     bool hasCustomTrail = false;
 
     bool operator==(const SkinData&) const = default;
+    // All three are required; skinName may be null.
+    void Fields(engine::FieldVisitor& f);
 };
 
 // The owned skins, in the order they were acquired. Entries are shared: the first-run skin and
 // bought skins are the authored assets themselves; loaded ones are copies made at load.
 using SkinDataList = std::vector<std::shared_ptr<const SkinData>>;
 
-// Parses a skin asset's JSON. nullopt with `error` naming `where` and the field at fault.
+// Parses a skin asset's JSON (ReadData, kind "skin"). nullopt with `error` naming `where` and
+// the field at fault.
 std::optional<SkinData> ParseSkinData(const std::string& text, const std::string& where,
                                       std::string& error);
 

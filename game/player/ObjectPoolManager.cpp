@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Transform.h"
 
 namespace {
@@ -27,14 +28,8 @@ void ObjectPoolManager::Fields(engine::FieldVisitor& f) {
 }
 
 void ObjectPoolManager::Awake() {
-    ObjectPoolManager* registered = Instance();
-    if (!registered) {
-        RegisteredInstance() = this;
-    } else if (registered != this) {
-        // The scene holding a manager was loaded again: the first one keeps its pools.
-        engine::Destroy(gameObject);
-    }
-    engine::DontDestroyOnLoad(*gameObject);
+    // The scene holding a manager loaded again: the first one keeps its pools.
+    engine::KeepSingleInstance(*this, RegisteredInstance());
 }
 
 void ObjectPoolManager::Start() {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/platform/ScreenDpi.h"
 #include "engine/services/Services.h"
@@ -27,7 +28,7 @@ bool IsLiving(const ExternalFunctions* facade) {
 }
 
 const char* KindName(engine::AdKind kind) {
-    return kind == engine::AdKind::REWARDED ? "rewarded" : "interstitial";
+    return kind == engine::AdKind::Rewarded ? "rewarded" : "interstitial";
 }
 
 }  // namespace
@@ -52,17 +53,7 @@ void ExternalFunctions::Fields(engine::FieldVisitor& f) {
 }
 
 void ExternalFunctions::Awake() {
-    std::vector<ExternalFunctions*> found;
-    engine::Runtime::Current().FindObjectsOfType(found, true);
-    for (ExternalFunctions* other : found) {
-        // A copy already on its way out does not count, so one of two loaded together lives on.
-        if (other != this && IsLiving(other)) {
-            engine::Destroy(gameObject);
-            return;
-        }
-    }
-    _instance = this;
-    engine::DontDestroyOnLoad(*gameObject);
+    if (!engine::KeepSingleInstance(*this, _instance)) return;
     engine::Services::Ads();  // brings the package up if nothing has yet
 }
 
@@ -110,7 +101,7 @@ void ExternalFunctions::ShowInterstitial() {
         return;
     }
     _interstitialCounter = 0;
-    pendingKind_ = engine::AdKind::INTERSTITIAL;
+    pendingKind_ = engine::AdKind::Interstitial;
     BeginRequest();
     DebugLog("ShowInterstitial");
     engine::AdProvider& ads = engine::Services::Ads();
@@ -131,7 +122,7 @@ bool ExternalFunctions::CheckNetworkState() const {
 void ExternalFunctions::ShowVideo(std::function<void(RewardAdResult)> result) {
     if (IsStartAdvertise) return;
     advertiseResult = std::move(result);
-    pendingKind_ = engine::AdKind::REWARDED;
+    pendingKind_ = engine::AdKind::Rewarded;
     BeginRequest();
     DebugLog("ShowVideo");
     engine::AdProvider& ads = engine::Services::Ads();
@@ -177,22 +168,22 @@ float ExternalFunctions::SmartBannerHeight(float dpi) {
 
 void ExternalFunctions::OnRewardedAdSkipped(const std::string& /*network*/,
                                             const std::string& /*placement*/) {
-    if (!IsStartAdvertise || pendingKind_ != engine::AdKind::REWARDED) return;
-    EndRequest(engine::AdKind::REWARDED, RewardAdResult::Skip);
+    if (!IsStartAdvertise || pendingKind_ != engine::AdKind::Rewarded) return;
+    EndRequest(engine::AdKind::Rewarded, RewardAdResult::Skip);
     engine::Services::Ads().LoadRewarded();
 }
 
 void ExternalFunctions::OnRewardedAdCompleted(const std::string& /*network*/,
                                               const std::string& /*placement*/) {
-    if (!IsStartAdvertise || pendingKind_ != engine::AdKind::REWARDED) return;
-    EndRequest(engine::AdKind::REWARDED, RewardAdResult::Complete);
+    if (!IsStartAdvertise || pendingKind_ != engine::AdKind::Rewarded) return;
+    EndRequest(engine::AdKind::Rewarded, RewardAdResult::Complete);
     engine::Services::Ads().LoadRewarded();
 }
 
 void ExternalFunctions::OnInterstitialAdCompleted(const std::string& /*network*/,
                                                   const std::string& /*placement*/) {
-    if (IsStartAdvertise && pendingKind_ == engine::AdKind::INTERSTITIAL)
-        EndRequest(engine::AdKind::INTERSTITIAL, RewardAdResult::Cancel);
+    if (IsStartAdvertise && pendingKind_ == engine::AdKind::Interstitial)
+        EndRequest(engine::AdKind::Interstitial, RewardAdResult::Cancel);
     engine::Services::Ads().LoadInterstitial();
 }
 
@@ -214,7 +205,7 @@ void ExternalFunctions::EndRequest(engine::AdKind kind, RewardAdResult rewardRes
     IsStartAdvertise = false;
     StopRequestRoutines();
     // The handler stays stored; a copy is called so it may start the next request itself.
-    if (kind == engine::AdKind::REWARDED && advertiseResult) {
+    if (kind == engine::AdKind::Rewarded && advertiseResult) {
         std::function<void(RewardAdResult)> handler = advertiseResult;
         handler(rewardResult);
     }
@@ -226,15 +217,15 @@ void ExternalFunctions::StopRequestRoutines() {
 }
 
 engine::Routine ExternalFunctions::InterstitialAdLoadAndPlay() {
-    return LoadAndPlay(engine::AdKind::INTERSTITIAL);
+    return LoadAndPlay(engine::AdKind::Interstitial);
 }
 
 engine::Routine ExternalFunctions::RewardAdLoadAndPlay() {
-    return LoadAndPlay(engine::AdKind::REWARDED);
+    return LoadAndPlay(engine::AdKind::Rewarded);
 }
 
 engine::Routine ExternalFunctions::LoadAndPlay(engine::AdKind kind) {
-    const bool rewarded = kind == engine::AdKind::REWARDED;
+    const bool rewarded = kind == engine::AdKind::Rewarded;
     engine::AdProvider* ads = &engine::Services::Ads();
     rewarded ? ads->LoadRewarded() : ads->LoadInterstitial();
     while (true) {

@@ -114,7 +114,7 @@ private:
     void StopRequestRoutines();
 
     static inline engine::Ref<ExternalFunctions> _instance;
-    engine::AdKind pendingKind_ = engine::AdKind::INTERSTITIAL;
+    engine::AdKind pendingKind_ = engine::AdKind::Interstitial;
     engine::RoutineHandle loadRoutine_{};
     engine::RoutineHandle watchRoutine_{};
     engine::EventToken skippedToken_ = 0;

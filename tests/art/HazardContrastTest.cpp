@@ -60,7 +60,7 @@ bool HazardLuminance(const std::string& name, double& luminance, std::string& wh
 }
 
 // A mask colour blended over the background the way the renderer blends it.
-double OverLuminance(const float (&background)[4], const float (&mask)[4]) {
+double OverLuminance(const glm::vec4& background, const glm::vec4& mask) {
     const double a = mask[3];
     return Luminance(background[0] * (1 - a) + mask[0] * a, background[1] * (1 - a) + mask[1] * a,
                      background[2] * (1 - a) + mask[2] * a);

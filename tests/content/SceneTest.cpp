@@ -2,9 +2,7 @@
 // component type and no logged complaint, the objects the game's components will reach are
 // where the game expects them, and every image they name was packed.
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,17 +13,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "tools/scenecheck/SceneCheck.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string ScenePath(const std::string& name) {
     return std::string(LILY_SCENES_DIR) + "/" + name;
@@ -56,9 +47,7 @@ protected:
 TEST_F(SceneTest, BothScenesBuildCleanlyAndNameOnlyPackedAssets) {
     for (const char* name : {"splash.json", "game.json"}) {
         SCOPED_TRACE(name);
-        const auto problems = lily::CheckSceneFile(ScenePath(name), runtime_, assets_.get());
-        EXPECT_TRUE(problems.empty()) << problems.front();
-        const auto sprites = lily::SpriteNames(ReadFile(ScenePath(name)));
+        const auto sprites = lily::SpriteNames(Build(name));
         EXPECT_FALSE(sprites.empty());
         for (const std::string& sprite : sprites)
             EXPECT_TRUE(assets_->HasSprite(sprite)) << sprite;
@@ -124,8 +113,8 @@ TEST_F(SceneTest, BrokenSceneIsRejectedNamingTheObjectAndField) {
          "orthographicSize"},
         {R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Text","colour":[1,1,1,1]}]}]}]})",
          "A/B"},
-        {R"({"objects":[{"name":"A","components":[{"type":"SpriteRenderer","sprite":"no_such_art"}]}]})",
-         "no_such_art"},
+        {R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"SpriteRenderer","sprite":"no_such_art"}]}]}]})",
+         "broken.json: A/B: SpriteRenderer: no image named 'no_such_art' in the built archives"},
         {R"({"objects":[{"name":"A","components":[{"type":"Text","alignment":42}]}]})",
          "alignment"},
         {R"({"objects":[)", "broken.json"},

@@ -128,9 +128,9 @@ TEST(SaveStore, MissingOrBrokenFirstRunSkinGivesSkinZero) {
         {"no such asset", R"({"skinIdx":3})", "FrogSkin_0"},
         {"broken JSON", "{\"skinIdx\":", "not valid JSON"},
         {"missing field", R"({"skinIdx":0,"skinName":"FrogSkin_0"})",
-         "field \"hasCustomTrail\" is missing"},
+         "skin field \"hasCustomTrail\" is missing"},
         {"mistyped field", R"({"skinIdx":"zero","skinName":"FrogSkin_0","hasCustomTrail":false})",
-         "field \"skinIdx\" must be a 32-bit integer"},
+         "skin field \"skinIdx\" should be an integer, not a string"},
     };
     for (const Case& c : cases) {
         TempFolder folder;

@@ -3,16 +3,15 @@
 #include <cmath>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/assets/DataReader.h"
+#include "engine/core/Fields.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace artcheck {
 namespace {
-
-using Json = nlohmann::json;
 
 constexpr std::string_view SKELETON_SUFFIX = ".skeleton.json";
 constexpr std::string_view CLIP_SUFFIX = ".anim.json";
@@ -41,92 +40,70 @@ bool IsBoneField(std::string_view s) {
     return s == "x" || s == "y" || s == "rotation" || s == "scaleX" || s == "scaleY";
 }
 
-// Reads [a, b, c, d] of finite numbers.
-bool ReadFour(const Json& object, const char* key, float (&out)[4], std::string& why) {
-    auto it = object.find(key);
-    if (it == object.end()) {
-        why = std::string(key) + " is missing";
-        return false;
-    }
-    if (!it->is_array() || it->size() != 4) {
-        why = std::string(key) + " must be an array of 4 numbers";
-        return false;
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Json& value = (*it)[i];
-        if (!value.is_number() || !std::isfinite(value.get<double>())) {
-            why = std::string(key) + "[" + std::to_string(i) + "] must be a finite number";
-            return false;
-        }
-        out[i] = value.get<float>();
-    }
-    return true;
-}
+constexpr const char* COLOR_SETS_KIND = "colour sets";
 
-bool ReadColor(const Json& object, const char* key, float (&out)[4], std::string& why) {
-    if (!ReadFour(object, key, out, why)) return false;
-    for (float channel : out) {
-        if (channel < 0.0f || channel > 1.0f) {
-            why = std::string(key) + " channels must lie between 0 and 1";
-            return false;
-        }
+struct ColorSetsFile {
+    std::vector<ColorSet> colorSets;
+    void Fields(engine::FieldVisitor& f) { f.Field("colorSets", colorSets); }
+};
+
+bool InUnitRange(const glm::vec4& color) {
+    for (int i = 0; i < 4; ++i) {
+        if (color[i] < 0.0f || color[i] > 1.0f) return false;
     }
     return true;
 }
 
 }  // namespace
 
+void ColorSet::Fields(engine::FieldVisitor& f) {
+    f.Field("name", name);
+    f.Field("bgColor", bgColor);
+    f.Field("gmColor_up", gmColorUp);
+    f.Field("gmColor_down", gmColorDown);
+    f.Field("offsetPreset", offsetPreset);
+    f.Field("cloudColor_body", cloudColorBody);
+    f.Field("cloudColor_edge", cloudColorEdge);
+    f.Field("lotusColor", lotusColor);
+}
+
 bool ParseColorSets(const std::string& text, const std::string& source, std::vector<ColorSet>& out,
                     std::string& error) {
     out.clear();
-    const Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = source + ": not a JSON object";
+    ColorSetsFile file;
+    if (!engine::ReadData(text, source, COLOR_SETS_KIND, file, &error)) return false;
+    auto fail = [&](const std::string& field, const std::string& problem) {
+        error = engine::DataError(source, COLOR_SETS_KIND, field, problem);
         return false;
+    };
+    if (file.colorSets.size() != COLOR_SET_COUNT) {
+        return fail("colorSets", "holds " + std::to_string(file.colorSets.size()) + " sets, not " +
+                                     std::to_string(COLOR_SET_COUNT));
     }
-    auto sets = document.find("colorSets");
-    if (sets == document.end() || !sets->is_array()) {
-        error = source + ": colorSets must be an array";
-        return false;
-    }
-    if (sets->size() != COLOR_SET_COUNT) {
-        error = source + ": colorSets holds " + std::to_string(sets->size()) + " sets, not " +
-                std::to_string(COLOR_SET_COUNT);
-        return false;
-    }
-    for (std::size_t i = 0; i < sets->size(); ++i) {
-        const Json& entry = (*sets)[i];
-        const std::string where = source + ": colorSets[" + std::to_string(i) + "]";
-        if (!entry.is_object()) {
-            error = where + ": must be an object";
-            return false;
-        }
-        ColorSet set;
-        auto name = entry.find("name");
-        if (name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
-            error = where + ": name must be a non-empty string";
-            return false;
-        }
-        set.name = name->get<std::string>();
-        std::string why;
-        const bool ok = ReadColor(entry, "bgColor", set.bgColor, why) &&
-                        ReadColor(entry, "gmColor_up", set.gmColorUp, why) &&
-                        ReadColor(entry, "gmColor_down", set.gmColorDown, why) &&
-                        ReadFour(entry, "offsetPreset", set.offsetPreset, why) &&
-                        ReadColor(entry, "cloudColor_body", set.cloudColorBody, why) &&
-                        ReadColor(entry, "cloudColor_edge", set.cloudColorEdge, why) &&
-                        ReadColor(entry, "lotusColor", set.lotusColor, why);
-        if (!ok) {
-            error = where + ": " + why;
-            return false;
+    for (std::size_t i = 0; i < file.colorSets.size(); ++i) {
+        const ColorSet& set = file.colorSets[i];
+        if (set.name.empty())
+            return fail(engine::ElementPath("colorSets", i, "name"), "should not be empty");
+        const std::pair<const char*, const glm::vec4*> colors[] = {
+            {"bgColor", &set.bgColor},
+            {"gmColor_up", &set.gmColorUp},
+            {"gmColor_down", &set.gmColorDown},
+            {"cloudColor_body", &set.cloudColorBody},
+            {"cloudColor_edge", &set.cloudColorEdge},
+            {"lotusColor", &set.lotusColor},
+        };
+        for (const auto& [field, color] : colors) {
+            if (!InUnitRange(*color))
+                return fail(engine::ElementPath("colorSets", i, field),
+                            "should have every channel between 0 and 1");
         }
         if (set.offsetPreset[1] <= 0.0f || set.offsetPreset[3] <= 0.0f) {
             // A zero or negative stretch would flatten or flip a mask.
-            error = where + ": offsetPreset stretches (y, w) must be above 0";
-            return false;
+            return fail(engine::ElementPath("colorSets", i, "offsetPreset"),
+                        "should have stretches (y, w) above 0");
         }
-        out.push_back(std::move(set));
     }
+    out = std::move(file.colorSets);
     error.clear();
     return true;
 }
@@ -248,31 +225,15 @@ void ArtCheck::CheckClip(const std::string& file, const engine::AnimationClip& c
 
 void ArtCheck::CheckSidecar(const Entry& entry, std::vector<std::string>& problems) const {
     const std::string sprite = BaseName(entry.file, JSON_SUFFIX);
-    const Json data = Json::parse(entry.text, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) {
-        problems.push_back(entry.file + ": not a JSON object");
+    engine::SpriteSidecar data;
+    std::string error;
+    if (!engine::ReadData(entry.text, entry.file, "sprite", data, &error)) {
+        problems.push_back(error);
         return;
     }
-    std::string image = sprite;
-    if (auto it = data.find("image"); it != data.end()) {
-        if (!it->is_string()) {
-            problems.push_back(entry.file + ": image must be a string");
-            return;
-        }
-        image = it->get<std::string>();
-    }
+    const std::string image = data.image.empty() ? sprite : data.image;
     if (!images_.count(image)) {
         problems.push_back(entry.file + ": sprite '" + sprite + "' has no image '" + image + "'");
-    }
-    if (auto it = data.find("pivot"); it != data.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-            problems.push_back(entry.file + ": pivot must be [x, y]");
-        }
-    }
-    if (auto it = data.find("pixelsPerUnit"); it != data.end()) {
-        if (!it->is_number() || it->get<double>() <= 0.0) {
-            problems.push_back(entry.file + ": pixelsPerUnit must be a positive number");
-        }
     }
 }
 

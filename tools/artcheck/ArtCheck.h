@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 namespace engine {
 class AnimationClip;
 class AnimatorController;
+class FieldVisitor;
 class SkeletonData;
 }  // namespace engine
 
@@ -26,16 +29,19 @@ inline constexpr int COLOR_SET_COUNT = 12;
 // One colour set as colorsets.json holds it (colours are r, g, b, a from 0 to 1).
 struct ColorSet {
     std::string name;
-    float bgColor[4];
-    float gmColorUp[4];
-    float gmColorDown[4];
-    float offsetPreset[4];  // upper mask height and stretch, lower mask height and stretch
-    float cloudColorBody[4];
-    float cloudColorEdge[4];
-    float lotusColor[4];
+    glm::vec4 bgColor{0.0f};
+    glm::vec4 gmColorUp{0.0f};
+    glm::vec4 gmColorDown{0.0f};
+    glm::vec4 offsetPreset{0.0f};  // upper mask height and stretch, lower mask height and stretch
+    glm::vec4 cloudColorBody{0.0f};
+    glm::vec4 cloudColorEdge{0.0f};
+    glm::vec4 lotusColor{0.0f};
+
+    void Fields(engine::FieldVisitor& f);
 };
 
-// Parses colorsets.json. False with one line in `error` naming `source` and the field.
+// Reads colorsets.json ({"colorSets": [...]}, kind "colour sets"). False with one line in
+// `error` naming `source` and the field.
 bool ParseColorSets(const std::string& text, const std::string& source, std::vector<ColorSet>& out,
                     std::string& error);
 

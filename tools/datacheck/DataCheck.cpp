@@ -3,13 +3,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/Archive.h"
 #include "engine/assets/ArchiveWriter.h"
+#include "engine/assets/DataReader.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/LocalizationTable.h"
 #include "engine/render/MaterialLibrary.h"
@@ -19,17 +17,11 @@
 namespace lily {
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr std::string_view SKIN_ASSET_PREFIX = "FrogSkin_";
 constexpr std::string_view JSON_ENDING = ".json";
 constexpr const char* SELECT_TERM = "Skins_selectButton";
 constexpr const char* SKIN_NAME_TERM = "Skin_name_";
 constexpr const char* LANGUAGE_NAME_TERM = "Language_name_";
-
-const std::set<std::string> SKIN_FIELDS = {"skinIdx", "skinName", "hasCustomTrail"};
-const std::set<std::string> MATERIAL_FIELDS = {"shader", "blend",  "sprite",
-                                               "color",  "colors", "floats"};
 
 bool EndsWith(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
@@ -39,19 +31,6 @@ std::string Stem(const std::string& fileName) {
     return EndsWith(fileName, JSON_ENDING)
                ? fileName.substr(0, fileName.size() - JSON_ENDING.size())
                : fileName;
-}
-
-// The fields of a JSON object that `known` does not list; empty for text that is not an object
-// (the real loader reports that).
-std::vector<std::string> UnknownFields(const std::string& text,
-                                       const std::set<std::string>& known) {
-    const Json data = Json::parse(text, nullptr, false);
-    std::vector<std::string> unknown;
-    if (data.is_discarded() || !data.is_object()) return unknown;
-    for (const auto& [field, value] : data.items()) {
-        if (!known.count(field)) unknown.push_back(field);
-    }
-    return unknown;
 }
 
 // Collects every error line the engine logs while it lives.
@@ -85,34 +64,28 @@ std::vector<std::string> CheckSkins(const std::vector<DataFile>& files) {
             problems.push_back(error);
             continue;
         }
-        for (const std::string& field : UnknownFields(file.text, SKIN_FIELDS))
-            problems.push_back(file.name + ": field \"" + field + "\" is not a skin field");
-
+        const auto problem = [&](const char* field, const std::string& text) {
+            problems.push_back(engine::DataError(file.name, "skin", field, text));
+        };
+        const std::string idx = std::to_string(skin->skinIdx);
         // The game loads skin k by the asset name FrogSkin_k, so the name is the index.
-        const std::string expected =
-            std::string(SKIN_ASSET_PREFIX) + std::to_string(skin->skinIdx) + ".json";
-        if (file.name != expected) {
-            problems.push_back(file.name + ": field \"skinIdx\" is " +
-                               std::to_string(skin->skinIdx) + ", so the file must be named " +
-                               expected);
-        }
-        if (const auto [it, fresh] = fileOfIndex.emplace(skin->skinIdx, file.name); !fresh) {
-            problems.push_back(file.name + ": field \"skinIdx\" " + std::to_string(skin->skinIdx) +
-                               " is already used by " + it->second);
-        }
+        const std::string expected = std::string(SKIN_ASSET_PREFIX) + idx + ".json";
+        if (file.name != expected)
+            problem("skinIdx", "is " + idx + ", so the file must be named " + expected);
+        if (const auto [it, fresh] = fileOfIndex.emplace(skin->skinIdx, file.name); !fresh)
+            problem("skinIdx", idx + " is already used by " + it->second);
         if (!skin->skinName || skin->skinName->empty()) {
-            problems.push_back(file.name + ": field \"skinName\" must be a non-empty name");
+            problem("skinName", "should be a name, not empty");
         } else if (const auto [it, fresh] = fileOfName.emplace(*skin->skinName, file.name);
                    !fresh) {
-            problems.push_back(file.name + ": field \"skinName\" \"" + *skin->skinName +
-                               "\" is already used by " + it->second);
+            problem("skinName", "\"" + *skin->skinName + "\" is already used by " + it->second);
         }
         const bool customTrail = skin->skinIdx >= FIRST_CUSTOM_TRAIL_SKIN;
         if (skin->hasCustomTrail != customTrail) {
-            problems.push_back(file.name + ": field \"hasCustomTrail\" must be " +
-                               (customTrail ? "true" : "false") + " for skin " +
-                               std::to_string(skin->skinIdx) + " (skins from " +
-                               std::to_string(FIRST_CUSTOM_TRAIL_SKIN) + " have their own trail)");
+            problem("hasCustomTrail", std::string("should be ") + (customTrail ? "true" : "false") +
+                                          " for skin " + idx + " (skins from " +
+                                          std::to_string(FIRST_CUSTOM_TRAIL_SKIN) +
+                                          " have their own trail)");
         }
     }
     // The shop's cards are skins 0 to count - 1: a gap leaves a card without a skin.
@@ -239,16 +212,18 @@ std::vector<std::string> CheckMaterials(const std::vector<DataFile>& files,
             problems.push_back(file.name + ": a material file must be NAME.json");
             continue;
         }
-        for (const std::string& field : UnknownFields(file.text, MATERIAL_FIELDS))
-            problems.push_back(file.name + ": field \"" + field + "\" is not a material field");
-        // The library would draw a magenta placeholder for an image that was never packed.
-        const Json data = Json::parse(file.text, nullptr, false);
-        if (data.is_object() && data.contains("sprite") && data["sprite"].is_string()) {
-            const std::string sprite = data["sprite"].get<std::string>();
-            if (!images || !images->Has(sprite)) {
-                problems.push_back(file.name + ": field \"sprite\" names \"" + sprite +
-                                   "\", which the image archive does not hold");
-            }
+        // Read as the library reads it; the library would draw a magenta placeholder for an
+        // image that was never packed.
+        engine::MaterialData data;
+        std::string error;
+        if (!engine::ReadData(file.text, file.name, "material", data, &error)) {
+            problems.push_back(error);
+            continue;
+        }
+        if (!data.sprite.empty() && (!images || !images->Has(data.sprite))) {
+            problems.push_back(engine::DataError(
+                file.name, "material", "sprite",
+                "names \"" + data.sprite + "\", which the image archive does not hold"));
         }
         writer.AddText(file.name, file.text);
     }

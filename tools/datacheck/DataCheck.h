@@ -25,9 +25,10 @@ struct DataFile {
 // The first skin whose asset carries a trail of its own; every later skin has one too.
 inline constexpr int FIRST_CUSTOM_TRAIL_SKIN = 22;
 
-// The skin assets, one file each, named "FrogSkin_<skinIdx>.json": every file parses as the game
-// parses it, carries only the three skin fields and a name, the indexes run from 0 without gaps
-// or repeats, the names differ, and hasCustomTrail is true exactly from FIRST_CUSTOM_TRAIL_SKIN.
+// The skin assets, one file each, named "FrogSkin_<skinIdx>.json": every file reads as the game
+// reads it (the three skin fields and nothing else), carries a name, the indexes run from 0
+// without gaps or repeats, the names differ, and hasCustomTrail is true exactly from
+// FIRST_CUSTOM_TRAIL_SKIN.
 std::vector<std::string> CheckSkins(const std::vector<DataFile>& files);
 
 // The translation table: it parses as the game parses it, has a column for every interface
@@ -36,9 +37,9 @@ std::vector<std::string> CheckSkins(const std::vector<DataFile>& files);
 // two skins share a name in one language.
 std::vector<std::string> CheckLocalization(const DataFile& table, int skinCount);
 
-// The shared materials, one file each, "NAME.json" for material NAME: each holds only the fields
-// the material library reads, loads through it without a complaint, and names an image that
-// `images` (the built image archive) holds.
+// The shared materials, one file each, "NAME.json" for material NAME: each reads as the material
+// library reads it (only its fields), loads through it without a complaint, and names an image
+// that `images` (the built image archive) holds.
 std::vector<std::string> CheckMaterials(const std::vector<DataFile>& files,
                                         std::shared_ptr<const engine::Archive> images,
                                         const std::string& scratchArchive);

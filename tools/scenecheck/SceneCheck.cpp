@@ -3,18 +3,18 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Archive.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "tools/scenecheck/GameSceneRules.h"
 
 namespace lily {
 namespace {
-
-using Json = nlohmann::json;
 
 // Asset-name fields of engine components and what they name.
 enum class AssetKind { Sprite, Skeleton, Controller };
@@ -25,41 +25,56 @@ struct NamedAsset {
     std::string where;  // object path and component type
 };
 
-void CollectAssets(const Json& object, const std::string& parentPath,
-                   std::vector<NamedAsset>& out) {
-    if (!object.is_object()) return;
-    const auto nameIt = object.find("name");
-    const std::string name = nameIt != object.end() && nameIt->is_string()
-                                 ? nameIt->get<std::string>()
-                                 : std::string("?");
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (const auto it = object.find("components"); it != object.end() && it->is_array()) {
-        for (const Json& component : *it) {
-            if (!component.is_object()) continue;
-            const std::string type = component.value("type", std::string("?"));
-            const auto add = [&](const char* field, AssetKind kind) {
-                const auto value = component.find(field);
-                if (value == component.end() || !value->is_string()) return;
-                const std::string assetName = value->get<std::string>();
-                if (!assetName.empty()) out.push_back({kind, assetName, path + ": " + type});
-            };
-            add("sprite", AssetKind::Sprite);
-            add("skeleton", AssetKind::Skeleton);
-            add("controller", AssetKind::Controller);
-        }
+// Walks a built component's fields, as saving would, and keeps the non-empty values of those
+// named "sprite", "skeleton" and "controller" (at any depth).
+class AssetNames final : public engine::FieldVisitor {
+public:
+    AssetNames(std::string where, std::vector<NamedAsset>& out)
+        : where_(std::move(where)), out_(out) {}
+    bool IsReading() const override { return false; }
+
+protected:
+    void Value(const char* name, std::string& value, bool) override {
+        if (!name || value.empty()) return;
+        const std::string_view field = name;
+        if (field == "sprite") out_.push_back({AssetKind::Sprite, value, where_});
+        if (field == "skeleton") out_.push_back({AssetKind::Skeleton, value, where_});
+        if (field == "controller") out_.push_back({AssetKind::Controller, value, where_});
     }
-    if (const auto it = object.find("children"); it != object.end() && it->is_array()) {
-        for (const Json& child : *it)
-            CollectAssets(child, path, out);
+    void Value(const char*, bool&, bool) override {}
+    void Value(const char*, int&, bool) override {}
+    void Value(const char*, float&, bool) override {}
+    void Value(const char*, glm::vec2&, bool) override {}
+    void Value(const char*, glm::vec3&, bool) override {}
+    void Value(const char*, glm::vec4&, bool) override {}
+    void Reference(const char*, const engine::ReferenceSlot&, bool) override {}
+    int BeginArray(const char*, int size, bool) override { return size; }
+    void EndArray() override {}
+    bool BeginStruct(const char*, bool) override { return true; }
+    void EndStruct() override {}
+
+private:
+    std::string where_;
+    std::vector<NamedAsset>& out_;
+};
+
+void CollectAssets(const engine::GameObject& object, std::vector<NamedAsset>& out) {
+    const engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    const std::string path = object.Path();
+    for (const auto& component : object.Components()) {
+        const engine::ComponentRegistry::TypeInfo* type = registry.TypeOf(*component);
+        if (!type || type->isTransform) continue;
+        AssetNames names(path + ": " + type->name, out);
+        type->fields(*component, names);
     }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        CollectAssets(*object.Child(i), out);
 }
 
-std::vector<NamedAsset> AssetsOf(const Json& scene) {
+std::vector<NamedAsset> AssetsOf(const engine::Scene& scene) {
     std::vector<NamedAsset> assets;
-    if (const auto it = scene.find("objects"); it != scene.end() && it->is_array()) {
-        for (const Json& object : *it)
-            CollectAssets(object, "", assets);
-    }
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        CollectAssets(*scene.Root(i), assets);
     return assets;
 }
 
@@ -130,8 +145,7 @@ std::vector<std::string> CheckSceneText(const std::string& json, const std::stri
         problems.push_back(std::move(problem));
     if (!assets) return problems;
 
-    const Json data = Json::parse(json, nullptr, false);
-    for (const NamedAsset& asset : AssetsOf(data)) {
+    for (const NamedAsset& asset : AssetsOf(scene)) {
         bool found = false;
         const char* what = "";
         switch (asset.kind) {
@@ -156,11 +170,9 @@ std::vector<std::string> CheckSceneText(const std::string& json, const std::stri
     return problems;
 }
 
-std::vector<std::string> SpriteNames(const std::string& json) {
-    const Json data = Json::parse(json, nullptr, false);
+std::vector<std::string> SpriteNames(const engine::Scene& scene) {
     std::vector<std::string> names;
-    if (data.is_discarded()) return names;
-    for (const NamedAsset& asset : AssetsOf(data)) {
+    for (const NamedAsset& asset : AssetsOf(scene)) {
         if (asset.kind == AssetKind::Sprite) names.push_back(asset.name);
     }
     return names;

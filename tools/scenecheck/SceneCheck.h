@@ -11,6 +11,7 @@
 namespace engine {
 class Archive;
 class Runtime;
+class Scene;
 }  // namespace engine
 
 namespace lily {
@@ -43,8 +44,8 @@ std::vector<std::string> CheckSceneFile(const std::string& path, engine::Runtime
 std::vector<std::string> CheckSceneText(const std::string& json, const std::string& fileName,
                                         engine::Runtime& runtime, const SceneAssets* assets);
 
-// The values of every "sprite" field of every component in the scene text, in file order
-// (empty when the text is not JSON).
-std::vector<std::string> SpriteNames(const std::string& json);
+// The values of every "sprite" field of every component of a built scene, in hierarchy order,
+// read through the components' Fields.
+std::vector<std::string> SpriteNames(const engine::Scene& scene);
 
 }  // namespace lily

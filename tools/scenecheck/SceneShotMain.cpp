@@ -10,7 +10,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 
 namespace {
 

@@ -57,69 +57,90 @@ TEST(AnimationData, BrokenDataIsRefusedWithTheFieldNamed) {
         const char* error;
     };
     const Case cases[] = {
-        {CLIP, "not json", "test: not valid JSON"},
-        {CLIP, "[1, 2]", "test: the document must be a JSON object"},
-        {CLIP, R"({"length": -1})", "test: length: must not be negative"},
-        {CLIP, R"({"curves": [{"keys": [[0, 1]]}]})", "test: curves[0].property: is missing"},
+        {CLIP, "not json", "test: not valid JSON: "},
+        {CLIP, "[1, 2]", "test: a clip should be a JSON object, not an array"},
+        {CLIP, R"({"length": -1})", "test: clip field \"length\" should not be negative"},
+        {CLIP, R"({"loops": true})", "test: clip has no field \"loops\""},
+        {CLIP, R"({"curves": [{"keys": [[0, 1]]}]})",
+         "test: clip field \"curves[0].property\" is missing"},
         {CLIP, R"({"curves": [{"property": "scale.x", "keys": []}]})",
-         "test: curves[0].keys: needs at least one key"},
+         "test: clip field \"curves[0].keys\" should hold at least one key"},
         {CLIP, R"({"curves": [{"property": "sprite", "keys": [[0, "a"], [1, 2]]}]})",
-         "test: curves[0].keys[1]: this curve's values are names"},
+         "test: clip field \"curves[0].keys[1].value\" should be a name, as the curve's first "
+         "is"},
         {CLIP, R"({"curves": [{"property": "scale.x", "keys": [[0, 1, "bouncy"]]}]})",
-         "test: curves[0].keys[0]: interpolation must be linear, step or smooth"},
+         "test: clip field \"curves[0].keys[0].interpolation\" should be \"linear\", \"step\" "
+         "or \"smooth\", not \"bouncy\""},
         {CLIP, R"({"curves": [{"property": "scale.x", "keys": [[-1, 0]]}]})",
-         "test: curves[0].keys[0]: time must not be negative"},
+         "test: clip field \"curves[0].keys[0].time\" should not be negative"},
         {CLIP, R"({"curves": [{"property": "scale.x", "keys": [[0]]}]})",
-         "test: curves[0].keys[0]: a key is [time, value] or [time, value, interpolation]"},
-        {CLIP, R"({"events": [{"time": 1}]})", "test: events[0].function: is missing"},
+         "test: clip field \"curves[0].keys[0].value\" is missing"},
+        {CLIP, R"({"curves": [{"property": "scale.x", "keys": [[0, 1, "step", 0, 0, 9]]}]})",
+         "test: clip field \"curves[0].keys[0]\" should have at most 5 values, not 6"},
+        {CLIP, R"({"curves": [{"property": "scale.x", "keys": [{"time": 0, "valu": 1}]}]})",
+         "test: clip field \"curves[0].keys[0].value\" is missing"},
+        {CLIP, R"({"curves": [{"property": "scale.x", "keys": [7]}]})",
+         "test: clip field \"curves[0].keys[0]\" should be an object or an array, not an "
+         "integer"},
+        {CLIP, R"({"events": [{"time": 1}]})",
+         "test: clip field \"events[0].function\" is missing"},
         {CLIP, R"({"events": [{"time": "soon", "function": "F"}]})",
-         "test: events[0].time: must be a number"},
-        {CONTROLLER, R"({})", "test: states: is missing"},
-        {CONTROLLER, R"({"states": []})", "test: states: needs at least one state"},
+         "test: clip field \"events[0].time\" should be a number, not a string"},
+        {CONTROLLER, R"({})", "test: controller field \"states\" is missing"},
+        {CONTROLLER, R"({"states": []})",
+         "test: controller field \"states\" should hold at least one state"},
         {CONTROLLER, R"({"states": [{"name": "a"}, {"name": "a"}]})",
-         "test: states[1].name: a state 'a' already exists"},
+         "test: controller field \"states[1].name\" names the state 'a' a second time"},
         {CONTROLLER, R"({"states": [{"name": "a"}], "defaultState": "b"})",
-         "test: defaultState: no state 'b'"},
+         "test: controller field \"defaultState\" names no state ('b')"},
         {CONTROLLER,
          R"({"parameters": [{"name": "p", "type": "vector"}], "states": [{"name": "a"}]})",
-         "test: parameters[0].type: must be trigger, float, int or bool"},
+         "test: controller field \"parameters[0].type\" should be \"trigger\", \"float\", "
+         "\"int\" or \"bool\", not \"vector\""},
         {CONTROLLER,
          R"({"parameters": [{"name": "go", "type": "trigger"}],
              "states": [{"name": "a", "speedParameter": "go"}]})",
-         "test: states[0].speedParameter: no float parameter 'go'"},
+         "test: controller field \"states[0].speedParameter\" names no float parameter ('go')"},
         {CONTROLLER, R"({"states": [{"name": "a"}], "transitions": [{"from": "a", "to": "nowhere",
              "exitTime": 1}]})",
-         "test: transitions[0].to: no state 'nowhere'"},
+         "test: controller field \"transitions[0].to\" names no state ('nowhere')"},
         {CONTROLLER, R"({"states": [{"name": "a"}], "transitions": [{"from": "a", "to": "a",
              "conditions": [{"parameter": "x"}]}]})",
-         "test: transitions[0].conditions[0].parameter: no parameter 'x'"},
+         "test: controller field \"transitions[0].conditions[0].parameter\" names no parameter "
+         "('x')"},
         {CONTROLLER, R"({"parameters": [{"name": "speed", "type": "float"}],
              "states": [{"name": "a"}], "transitions": [{"from": "a", "to": "a",
              "conditions": [{"parameter": "speed"}]}]})",
-         "test: transitions[0].conditions[0].mode: does not fit the type of parameter 'speed'"},
+         "test: controller field \"transitions[0].conditions[0].mode\" does not fit the type of "
+         "parameter 'speed'"},
         {CONTROLLER, R"({"states": [{"name": "a"}, {"name": "b"}],
              "transitions": [{"from": "a", "to": "b"}]})",
-         "test: transitions[0]: needs conditions or an exitTime"},
+         "test: controller field \"transitions[0]\" needs conditions or an exitTime"},
         {CONTROLLER, R"({"states": [{"name": "a"}], "transitions": [{"from": "any", "to": "a",
              "exitTime": 1}]})",
-         "test: transitions[0]: a transition from any state needs conditions"},
-        {SKELETON, R"({"bones": []})", "test: bones: needs at least one bone"},
+         "test: controller field \"transitions[0]\" needs conditions: it leads from any state"},
+        {SKELETON, R"({"bones": []})",
+         "test: skeleton field \"bones\" should hold at least one bone"},
         {SKELETON, R"({"bones": [{"name": "arm", "parent": "root"}, {"name": "root"}]})",
-         "test: bones[0].parent: no earlier bone 'root' (list parents before children)"},
+         "test: skeleton field \"bones[0].parent\" names no earlier bone ('root'; list parents "
+         "before children)"},
         {SKELETON, R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "arm"}]})",
-         "test: slots[0].bone: no bone 'arm'"},
+         "test: skeleton field \"slots[0].bone\" names no bone ('arm')"},
         {SKELETON,
          R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "color": [1]}]})",
-         "test: slots[0].color: must be an array of 3 or 4 numbers"},
+         "test: skeleton field \"slots[0].color\" should be an array of 4 numbers, not an array"},
         {SKELETON, R"({"bones": [{"name": "root"}], "skins": {"default": {"hat": {}}}})",
-         "test: skins.default.hat: no slot 'hat'"},
+         "test: skeleton field \"skins.default.hat\" is not a slot of the skeleton"},
         {SKELETON, R"({"bones": [{"name": "root"}], "slots": [{"name": "body", "bone": "root"}],
              "skins": {"default": {"body": {"body": {"image": "b", "height": 1}}}}})",
-         "test: skins.default.body.body.width: is missing"},
+         "test: skeleton field \"skins.default.body.body.width\" is missing"},
         {SKELETON, R"({"bones": [{"name": "root"}], "slots": [{"name": "body", "bone": "root"}],
              "skins": {"default": {"body": {"body": {"image": "b", "width": 1, "height": 1,
              "uvs": [0, 0, 1]}}}}})",
-         "test: skins.default.body.body.uvs: must be [u0, v0, u1, v1]"},
+         "test: skeleton field \"skins.default.body.body.uvs\" should be an array of 4 numbers, "
+         "not an array"},
+        {SKELETON, R"({"bones": [{"name": "root"}], "skins": {"default": []}})",
+         "test: skeleton field \"skins.default\" should be an object, not an array"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -136,6 +157,9 @@ TEST(AnimationData, BrokenDataIsRefusedWithTheFieldNamed) {
                 break;
         }
         EXPECT_FALSE(parsed) << c.json;
-        EXPECT_EQ(error, c.error) << c.json;
+        // A parse error goes on in the JSON library's own words.
+        const bool prefix = std::string_view(c.error).ends_with("JSON: ");
+        EXPECT_EQ(prefix ? error.substr(0, std::string_view(c.error).size()) : error, c.error)
+            << c.json;
     }
 }

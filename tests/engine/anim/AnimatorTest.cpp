@@ -403,7 +403,7 @@ TEST(Animator, ControllersAndClipsLoadFromAnArchiveByName) {
     auto archive = engine::Archive::Open(path);
     ASSERT_TRUE(archive);
     EXPECT_EQ(engine::AnimationLibrary::Global().LoadArchive(*archive), 2);
-    EXPECT_EQ(log.Count("anim/broken.anim.json: curves[0].keys: is missing"), 1);
+    EXPECT_EQ(log.Count("anim/broken.anim.json: clip field \"curves[0].keys\" is missing"), 1);
 
     GameObject* object = GameObject::Create("Moon");
     GameObject* ring = GameObject::Create("Ring", object->transform);

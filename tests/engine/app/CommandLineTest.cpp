@@ -19,8 +19,8 @@ std::string Describe(const CommandLine& o) {
         << o.screenHeight << " script=" << o.script << " screenshot=" << o.screenshot
         << " data=" << o.dataDir << " assets=" << o.assetsDir
         << " seed=" << (o.seed ? std::to_string(*o.seed) : "-") << (o.stateLog ? " state-log" : "")
-        << (o.autoplay ? " autoplay" : "") << (o.pattern.empty() ? "" : " pattern=" + o.pattern)
-        << (o.design ? " design" : "") << (o.help ? " help" : "");
+        << (o.ads.empty() ? "" : " ads=" + o.ads) << (o.testScene ? " test-scene" : "")
+        << (o.help ? " help" : "");
     return out.str();
 }
 
@@ -59,15 +59,15 @@ TEST(CommandLine, ParsesEveryOption) {
         // A value may itself start with '--' when given after '='.
         {{"--script=--odd"},
          "window frames=0 limit=0 fps=60 screen=0x0 script=--odd screenshot= data= assets= seed=-"},
-        {{"--seed", "0", "--autoplay"},
+        {{"--seed", "0", "--test-scene"},
          "window frames=0 limit=0 fps=60 screen=0x0 script= screenshot= data= assets= seed=0 "
-         "autoplay"},
+         "test-scene"},
         {{"--seed", "18446744073709551615"},
          "window frames=0 limit=0 fps=60 screen=0x0 script= screenshot= data= assets= "
          "seed=18446744073709551615"},
-        {{"--pattern", "easy/easy_ledges", "--design"},
+        {{"--ads", "ready-skip"},
          "window frames=0 limit=0 fps=60 screen=0x0 script= screenshot= data= assets= seed=- "
-         "pattern=easy/easy_ledges design"},
+         "ads=ready-skip"},
         // The later of two equal options wins.
         {{"--frames", "1", "--frames", "2"},
          "window frames=2 limit=2 fps=60 screen=0x0 script= screenshot= data= assets= seed=-"},
@@ -129,19 +129,11 @@ TEST(CommandLine, RefusesBadArgumentsWithOneSentence) {
         {{"--script", ""}, "--script needs a file name, not an empty string"},
         {{"--data-dir="}, "--data-dir needs a folder name, not an empty string"},
         {{"--headless=yes"}, "--headless takes no value, but was given 'yes'"},
-        {{"--pattern", "easy"},
-         "--pattern wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), not "
-         "'easy'"},
-        {{"--pattern", "easy/"},
-         "--pattern wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), not "
-         "'easy/'"},
-        {{"--pattern=/x"},
-         "--pattern wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), not "
-         "'/x'"},
-        {{"--pattern", "easy/../x"},
-         "--pattern wants a pool and a pattern name as POOL/NAME (like easy/easy_ledges), not "
-         "'easy/../x'"},
-        {{"--design=1"}, "--design takes no value, but was given '1'"},
+        {{"--ads", "maybe"},
+         "--ads wants ready-complete, ready-skip, fail, never or not-ready, not 'maybe'"},
+        {{"--test-scene=1"}, "--test-scene takes no value, but was given '1'"},
+        // A game's options are unknown to the engine alone.
+        {{"--autoplay"}, "unknown option '--autoplay' (see --help)"},
         // Junk is cut short in the message.
         {{"--frames", "0123456789012345678901234567890123456789XYZ"},
          "--frames wants a whole number of frames, 1 or more, not "
@@ -155,12 +147,58 @@ TEST(CommandLine, RefusesBadArgumentsWithOneSentence) {
     }
 }
 
+// A game's extension: options that write into the game's own settings, parsed among the
+// engine's, and its words in the usage text.
+TEST(CommandLine, AnExtensionAddsTheGamesOptionsAndWords) {
+    std::string level;
+    bool cheat = false;
+    engine::CommandLineExtension extension;
+    extension.about = "Jump over the puddles.";
+    extension.stateLogKeys = "F puddles N";
+    extension.options = {
+        {"--level", "NAME", "start on level NAME",
+         [&](std::string_view v) {
+             if (v == "bad") return "wants a level, not " + CommandLine::Quoted(v);
+             level = std::string(v);
+             return std::string();
+         }},
+        {"--cheat", nullptr, "never fall in",
+         [&](std::string_view) {
+             cheat = true;
+             return std::string();
+         }},
+    };
+    std::string error;
+    const std::vector<std::string_view> args = {"--headless", "--level=two", "--cheat", "--frames",
+                                                "3"};
+    const auto parsed = CommandLine::Parse(args, &error, &extension);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(Describe(*parsed),
+              "headless frames=3 limit=3 fps=60 screen=0x0 script= screenshot= data= assets= "
+              "seed=-");
+    EXPECT_EQ(level, "two");
+    EXPECT_TRUE(cheat);
+
+    const std::vector<std::string_view> bad = {"--level", "bad"};
+    EXPECT_FALSE(CommandLine::Parse(bad, &error, &extension));
+    EXPECT_EQ(error, "--level wants a level, not 'bad'");
+    const std::vector<std::string_view> valueless = {"--cheat=yes"};
+    EXPECT_FALSE(CommandLine::Parse(valueless, &error, &extension));
+    EXPECT_EQ(error, "--cheat takes no value, but was given 'yes'");
+
+    const std::string usage = CommandLine::Usage(&extension);
+    EXPECT_EQ(usage.rfind("usage: lilyvault [options]\nJump over the puddles.\n", 0), 0u) << usage;
+    for (const char* text : {"--level NAME", "--cheat", "F puddles N (F = frame)"})
+        EXPECT_NE(usage.find(text), std::string::npos) << text;
+    EXPECT_GT(usage.find("-h, --help"), usage.find("--cheat")) << "--help stays last";
+}
+
 TEST(CommandLine, UsageNamesEveryOptionAndNoneIsLeftInactive) {
     const std::string usage = CommandLine::Usage();
     for (const char* option :
          {"--headless", "--frames N", "--fps F", "--screen WxH", "--script FILE",
-          "--screenshot FILE", "--data-dir DIR", "--assets DIR", "--seed N", "--state-log",
-          "--autoplay", "--pattern POOL/NAME", "--design", "-h, --help"}) {
+          "--record-script FILE", "--screenshot FILE", "--data-dir DIR", "--assets DIR", "--seed N",
+          "--state-log", "--ads OUTCOME", "--test-scene", "-h, --help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     std::istringstream lines(usage);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "../core/Probe.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -40,6 +42,8 @@ public:
     engine::Ref<engine::Transform> anchor;
     engine::Ref<Everything> buddy;
     std::vector<engine::Ref<GameObject>> list;
+    std::map<std::string, float> weights;
+    std::optional<std::string> nickname = "pal";
 
     void Fields(engine::FieldVisitor& f) override {
         f.Field("flag", flag);
@@ -55,6 +59,8 @@ public:
         f.Optional("anchor", anchor);
         f.Optional("buddy", buddy);
         f.Optional("list", list);
+        f.Optional("weights", weights);
+        f.Optional("nickname", nickname);
     }
 };
 
@@ -82,14 +88,16 @@ const char* const SCENE = R"({
           "offset": [1, 2, 3], "colour": "#ff800080", "mood": 2,
           "spring": { "stiffness": 3, "steps": [1, 2] }, "names": ["a", "b"],
           "target": "Root/Hidden/Leaf", "anchor": "#leaf", "buddy": "Other",
-          "list": ["Other", null, "#root"] }
+          "list": ["Other", null, "#root"], "weights": {"b": 2, "a": 0.5}, "nickname": "lil" }
       ],
       "children": [
         { "name": "Hidden", "active": false, "children": [
             { "name": "Leaf", "id": "leaf", "tag": "FROG",
               "components": [ { "type": "Probe" } ] } ] }
       ] },
-    { "name": "Other", "components": [ { "type": "Everything", "flag": false, "count": 0, "speed": 0 } ] }
+    { "name": "Other", "components": [ { "type": "Everything", "flag": false, "count": 0, "speed": 0,
+                                         "nickname": null } ] },
+    { "name": "Plain", "components": [ { "type": "Everything", "flag": false, "count": 0, "speed": 0 } ] }
   ]
 })";
 
@@ -124,12 +132,17 @@ TEST(SceneLoader, BuildsObjectsFieldsAndReferencesThenWakesThemOnActivation) {
     EXPECT_EQ(e->list[0].Get(), scene.Find("Other"));
     EXPECT_FALSE(e->list[1]);
     EXPECT_EQ(e->list[2].Get(), root);
+    EXPECT_EQ(e->weights, (std::map<std::string, float>{{"a", 0.5f}, {"b", 2.0f}}));
+    EXPECT_EQ(e->nickname, "lil");
+    EXPECT_EQ(scene.Find("Other")->GetComponent<Everything>()->nickname, std::nullopt);
+    EXPECT_EQ(scene.Find("Plain")->GetComponent<Everything>()->nickname, "pal")
+        << "absent: keeps its value";
     EXPECT_EQ(leaf->tag, "FROG");
     EXPECT_EQ(root->transform->LocalScale(), glm::vec3(-1, 1, 1));
 
     for (std::size_t i = 0; i < scene.RootCount(); ++i)
         fixture.runtime.Activate(*scene.Root(i));
-    EXPECT_EQ(TheJournal().Joined(), "P.Awake P.OnEnable P.Awake P.OnEnable");
+    EXPECT_EQ(TheJournal().Joined(), "P.Awake P.OnEnable P.Awake P.OnEnable P.Awake P.OnEnable");
     EXPECT_FALSE(leaf->ActiveInHierarchy());
 }
 
@@ -300,9 +313,15 @@ TEST(SceneLoader, CopyOfALiveObjectKeepsOutsideReferencesAndState) {
     e->target = outside;
     e->buddy = e;
     e->count = 5;
+    e->weights = {{"x", 1.0f}, {"y", -2.0f}};
+    e->nickname = std::nullopt;
+    e->word = "after the empty one";
     e->SetEnabled(false);
     GameObject* copy = engine::Instantiate(*original);
     auto* c = copy->GetComponent<Everything>();
+    EXPECT_EQ(c->weights, e->weights);
+    EXPECT_EQ(c->nickname, std::nullopt);
+    EXPECT_EQ(c->word, e->word);
     EXPECT_EQ(c->target.Get(), outside);
     EXPECT_EQ(c->buddy.Get(), c);
     EXPECT_EQ(c->count, 5);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "engine/core/Misuse.h"
+#include "tests/support/LogCapture.h"
 
 using namespace enginetest;
 using engine::GameObject;
@@ -140,8 +142,17 @@ TEST(Routines, DestroyingTheOwnerStopsItsRoutinesAndInactiveObjectsStartNone) {
     fixture.Frames(1);
     EXPECT_FALSE(h.IsRunning());
 
-    GameObject* off = GameObject::Create("off");
+    // Misuse: named in one line, and nothing runs.
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* off = GameObject::Create("off", parent->transform);
     auto* w2 = off->AddComponent<Waiter>();
-    off->SetActive(false);
+    parent->SetActive(false);
+    engine::ScopedMisuseAllowed misuse;
+    testsupport::LogCapture log;
     EXPECT_FALSE(w2->StartRoutine(w2->WaitFrame()).IsRunning());
+    EXPECT_EQ(fixture.runtime.Routines().RunningCount(), 0u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(
+        log.lines[0],
+        "misuse: StartRoutine on \"parent/off\", which is inactive: the routine does not run");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Transform.h"
 
 using namespace enginetest;
@@ -11,18 +12,9 @@ namespace {
 // Kept across loads; a second copy removes its own object.
 class Keeper : public engine::Behaviour {
 public:
-    static inline Keeper* instance = nullptr;
-    void Awake() override {
-        if (!instance) {
-            instance = this;
-            engine::DontDestroyOnLoad(*gameObject);
-        } else if (instance != this) {
-            engine::Destroy(gameObject);
-        }
-    }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    static inline engine::Ref<Keeper> instance;
+    bool awoke = false;  // went on past the rule
+    void Awake() override { awoke = engine::KeepSingleInstance(*this, instance); }
 };
 
 // Builds one object a frame, then reports the scene complete.
@@ -65,7 +57,7 @@ TEST(SceneLoad, InTheBackgroundOverFramesWithASurvivorAndASecondSingleton) {
     }
     EXPECT_FALSE(first->failed);
     EXPECT_EQ(frames, 3);  // two objects, one a frame, then the swap
-    Keeper* original = Keeper::instance;
+    Keeper* original = Keeper::instance.Get();
     ASSERT_NE(original, nullptr);
     EXPECT_EQ(original->gameObject->GetScene(), &fixture.runtime.PersistentScene());
 
@@ -81,7 +73,7 @@ TEST(SceneLoad, InTheBackgroundOverFramesWithASurvivorAndASecondSingleton) {
     EXPECT_EQ(fixture.runtime.ActiveScene().Name(), "game");
     EXPECT_EQ(fixture.runtime.Find("logo"), nullptr);
     EXPECT_NE(fixture.runtime.Find("menu"), nullptr);
-    EXPECT_EQ(Keeper::instance, original) << "the survivor stays the instance";
+    EXPECT_EQ(Keeper::instance.Get(), original) << "the survivor stays the instance";
     std::vector<Keeper*> keepers;
     fixture.runtime.FindObjectsOfType(keepers, true);
     EXPECT_EQ(keepers.size(), 1u) << "the second copy removed itself";
@@ -89,7 +81,36 @@ TEST(SceneLoad, InTheBackgroundOverFramesWithASurvivorAndASecondSingleton) {
     EXPECT_EQ(TheJournal().Joined(),
               "logo.OnDisable logo.OnDestroy keeper.Awake keeper.OnEnable menu.Awake "
               "menu.OnEnable keeper.Start menu.Start keeper.OnDisable keeper.OnDestroy");
-    Keeper::instance = nullptr;
+    Keeper::instance.Reset();
+}
+
+TEST(SceneLoad, ALaterSingleInstanceGoesWithoutMovingItsSceneAndReplacesOneOnItsWayOut) {
+    RuntimeFixture fixture;
+    engine::Scene& scene = fixture.runtime.ActiveScene();
+    GameObject* first = GameObject::Create("Managers");
+    Keeper* kept = first->AddComponent<Keeper>();
+    EXPECT_TRUE(kept->awoke);
+    EXPECT_EQ(first->GetScene(), &fixture.runtime.PersistentScene());
+
+    // A copy under a scene root of its own: the root must stay in the scene it was loaded into.
+    GameObject* holder = GameObject::Create("Level");
+    GameObject* copy = GameObject::Create("Managers", holder->transform);
+    Keeper* later = copy->AddComponent<Keeper>();
+    EXPECT_FALSE(later->awoke);
+    EXPECT_TRUE(copy->IsDestroyPending());
+    EXPECT_EQ(holder->GetScene(), &scene) << "a removed copy is not kept across loads";
+    EXPECT_EQ(Keeper::instance.Get(), kept);
+
+    // The registered one is on its way out: a copy waking in the same frame takes over.
+    engine::Destroy(first);
+    GameObject* next = GameObject::Create("Managers");
+    Keeper* successor = next->AddComponent<Keeper>();
+    EXPECT_TRUE(successor->awoke);
+    EXPECT_EQ(Keeper::instance.Get(), successor);
+    fixture.Frames(1);
+    EXPECT_EQ(Keeper::instance.Get(), successor);
+    EXPECT_EQ(next->GetScene(), &fixture.runtime.PersistentScene());
+    Keeper::instance.Reset();
 }
 
 TEST(SceneLoad, UnknownBuildIndexFailsAtOnce) {

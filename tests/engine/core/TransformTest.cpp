@@ -3,7 +3,9 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "Probe.h"
+#include "engine/core/Misuse.h"
 #include "engine/core/Transform.h"
+#include "tests/support/LogCapture.h"
 
 using namespace enginetest;
 using engine::GameObject;
@@ -59,9 +61,35 @@ TEST(Transform, ParentChangeKeepsWorldValuesOrLocalValues) {
     c->transform->SetParent(a->transform, false);
     EXPECT_TRUE(Near(c->transform->LocalPosition(), {1, 0, 0}));
     EXPECT_TRUE(Near(c->transform->Position(), a->transform->TransformPoint({1, 0, 0})));
-    // A parent cannot move under its own child.
+    // A parent cannot move under its own child (or itself): misuse, named, and nothing moves.
+    engine::ScopedMisuseAllowed misuse;
+    testsupport::LogCapture log;
     a->transform->SetParent(c->transform);
+    c->transform->SetParent(c->transform);
     EXPECT_EQ(a->transform->Parent(), nullptr);
+    EXPECT_EQ(c->transform->Parent(), a->transform);
+    ASSERT_EQ(log.lines.size(), 2u) << log.Joined();
+    EXPECT_EQ(log.lines[0],
+              "misuse: SetParent: \"a\" under \"a/c\" would make a parenting loop; it stays where "
+              "it is");
+    EXPECT_EQ(log.Count("\"a/c\" under \"a/c\""), 1) << log.Joined();
+}
+
+TEST(Transform, IsDestroyedOnlyWithItsObject) {
+    RuntimeFixture fixture;
+    GameObject* root = GameObject::Create("root");
+    GameObject* leaf = GameObject::Create("leaf", root->transform);
+    engine::ScopedMisuseAllowed misuse;
+    testsupport::LogCapture log;
+    engine::Destroy(leaf->transform);
+    fixture.runtime.DestroyImmediate(leaf->transform);
+    fixture.Frames(1);
+    EXPECT_EQ(root->FindChild("leaf"), leaf);
+    EXPECT_EQ(leaf->transform->Parent(), root->transform);
+    ASSERT_EQ(log.lines.size(), 2u) << log.Joined();
+    EXPECT_EQ(log.lines[0],
+              "misuse: Destroy: the Transform of \"root/leaf\" cannot be destroyed; destroy its "
+              "object instead");
 }
 
 TEST(Transform, SiblingOrder) {

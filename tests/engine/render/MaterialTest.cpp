@@ -92,7 +92,7 @@ TEST_F(MaterialTest, ArchiveMaterialsAreSharedByNameAndBadOnesFallBackToWhite) {
     };
     const Case cases[] = {{"BadBlend", "field \"blend\""},
                           {"BadColor", "field \"colors._Tint\""},
-                          {"Broken", "not a JSON object"},
+                          {"Broken", "not valid JSON"},
                           {"Missing", "there is no Missing.json"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -85,7 +85,7 @@ TEST_F(SpriteLibraryTest, MissingOrBrokenSpritesLogOnceAndShowTheMagentaPlacehol
         {"outside", "field \"rect\""},
         {"noimage", "there is no image nothing.png"},
         {"badppu", "field \"pixelsPerUnit\""},
-        {"notjson", "not a JSON object"},
+        {"notjson", "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,7 +30,7 @@ struct EventLog {
             lines.push_back(std::string("skip ").append(n));
         });
         ads.AdFailed.Subscribe([this](engine::AdKind kind, const std::string&) {
-            lines.push_back(kind == engine::AdKind::REWARDED ? "fail rewarded"
+            lines.push_back(kind == engine::AdKind::Rewarded ? "fail rewarded"
                                                              : "fail interstitial");
         });
     }
@@ -153,9 +153,9 @@ TEST_F(HouseAds, ShowingWhatIsNotLoadedFailsOnTheNextFrame) {
 }
 
 TEST(ScriptedAds, OutcomesNamesRoundTrip) {
-    for (auto outcome : {engine::ScriptedAdOutcome::READY_COMPLETE,
-                         engine::ScriptedAdOutcome::READY_SKIP, engine::ScriptedAdOutcome::FAIL,
-                         engine::ScriptedAdOutcome::NEVER, engine::ScriptedAdOutcome::NOT_READY}) {
+    for (auto outcome : {engine::ScriptedAdOutcome::ReadyComplete,
+                         engine::ScriptedAdOutcome::ReadySkip, engine::ScriptedAdOutcome::Fail,
+                         engine::ScriptedAdOutcome::Never, engine::ScriptedAdOutcome::NotReady}) {
         EXPECT_EQ(engine::ScriptedAdOutcomeFromName(engine::ScriptedAdOutcomeName(outcome)),
                   outcome);
     }
@@ -170,11 +170,11 @@ TEST(ScriptedAds, EachOutcomeEndsAsScripted) {
         const char* interstitial;  // the same for an interstitial
     };
     const Case cases[] = {
-        {engine::ScriptedAdOutcome::READY_COMPLETE, "complete scripted", "closed scripted"},
-        {engine::ScriptedAdOutcome::READY_SKIP, "skip scripted", "closed scripted"},
-        {engine::ScriptedAdOutcome::FAIL, "fail rewarded", "fail interstitial"},
-        {engine::ScriptedAdOutcome::NEVER, "", ""},
-        {engine::ScriptedAdOutcome::NOT_READY, "fail rewarded, fail rewarded",
+        {engine::ScriptedAdOutcome::ReadyComplete, "complete scripted", "closed scripted"},
+        {engine::ScriptedAdOutcome::ReadySkip, "skip scripted", "closed scripted"},
+        {engine::ScriptedAdOutcome::Fail, "fail rewarded", "fail interstitial"},
+        {engine::ScriptedAdOutcome::Never, "", ""},
+        {engine::ScriptedAdOutcome::NotReady, "fail rewarded, fail rewarded",
          "fail interstitial, fail interstitial"},
     };
     for (const Case& c : cases) {
@@ -196,7 +196,7 @@ TEST(ScriptedAds, EachOutcomeEndsAsScripted) {
             ads.Tick(FRAME);
             EXPECT_EQ(log.Joined(), rewarded ? c.rewarded : c.interstitial)
                 << name << (rewarded ? " rewarded" : " interstitial");
-            EXPECT_EQ(ads.IsShowing(), c.outcome == engine::ScriptedAdOutcome::NEVER) << name;
+            EXPECT_EQ(ads.IsShowing(), c.outcome == engine::ScriptedAdOutcome::Never) << name;
         }
     }
 }

@@ -50,9 +50,9 @@ TEST(Services, DefaultProviderIsScriptedAndReplaceable) {
     engine::Services::SetAds(nullptr);
     auto* scripted = dynamic_cast<engine::ScriptedAdProvider*>(&engine::Services::Ads());
     ASSERT_NE(scripted, nullptr);
-    EXPECT_EQ(scripted->outcome, engine::ScriptedAdOutcome::READY_COMPLETE);
+    EXPECT_EQ(scripted->outcome, engine::ScriptedAdOutcome::ReadyComplete);
 
-    auto skip = std::make_unique<engine::ScriptedAdProvider>(engine::ScriptedAdOutcome::READY_SKIP);
+    auto skip = std::make_unique<engine::ScriptedAdProvider>(engine::ScriptedAdOutcome::ReadySkip);
     engine::AdProvider* installed = skip.get();
     engine::Services::SetAds(std::move(skip));
     EXPECT_EQ(&engine::Services::Ads(), installed);

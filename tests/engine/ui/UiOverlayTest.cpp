@@ -133,7 +133,7 @@ TEST_F(UiOverlayTest, LibrarySpritesKeepTheirOrientationCutAndBorder) {
     const std::shared_ptr<const engine::Archive> images = WriteImages(writer);
     ASSERT_TRUE(images);
     module.Sprites().SetArchive(images);
-    overlay->ResolveSpritesFrom(images);
+    overlay->ResolveSprites();
 
     const std::shared_ptr<engine::UiSprite> halves = engine::UiSprites::Find("halves");
     ASSERT_TRUE(halves && halves->texture);

@@ -55,8 +55,8 @@ TEST(GameOverTest, TheReviveOfferNeedsMoreThanAQuarterAndAReadyAdvertisement) {
     const Case cases[] = {
         {"exactly a quarter", 0.25f, {}, false},
         {"just past a quarter", 0.251f, {}, true},
-        {"no advertisement", 0.6f, {true, engine::ScriptedAdOutcome::NOT_READY}, false},
-        {"no services", 0.6f, {false, engine::ScriptedAdOutcome::READY_COMPLETE}, false},
+        {"no advertisement", 0.6f, {true, engine::ScriptedAdOutcome::NotReady}, false},
+        {"no services", 0.6f, {false, engine::ScriptedAdOutcome::ReadyComplete}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +156,7 @@ TEST(GameOverTest, ACompletedAdvertisementRevivesTheFrogAtXZeroInSlowMotion) {
 }
 
 TEST(GameOverTest, ASkippedAdvertisementLeavesTheReviveButtonForAnotherTry) {
-    ScreensScene scene({true, engine::ScriptedAdOutcome::READY_SKIP});
+    ScreensScene scene({true, engine::ScriptedAdOutcome::ReadySkip});
     scene.ads->LoadRewarded();
     DieAt(scene, 0.9f);
     scene.manager->WatchRewardAdAndRevive();

@@ -57,7 +57,7 @@ public:
 
 struct SceneOptions {
     bool services = true;  // an ExternalFunctions in the scene
-    engine::ScriptedAdOutcome ads = engine::ScriptedAdOutcome::READY_COMPLETE;
+    engine::ScriptedAdOutcome ads = engine::ScriptedAdOutcome::ReadyComplete;
 };
 
 class ScreensScene {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "tests/game/core/SoundSceneFixture.h"
 #include "tests/support/LogCapture.h"
 

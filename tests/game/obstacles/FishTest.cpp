@@ -15,7 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/obstacles/Fish.h"
 #include "game/player/ObjectPoolManager.h"

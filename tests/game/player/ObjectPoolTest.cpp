@@ -16,7 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Render.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/player/ObjectPool.h"
 #include "game/player/ObjectPoolManager.h"
 #include "game/player/ParticleEnd.h"

@@ -44,7 +44,7 @@ protected:
         engine::Time::Reset();
         engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
         engine::Services::SetNetworkOverride(true);
-        UseAds(engine::ScriptedAdOutcome::READY_COMPLETE);
+        UseAds(engine::ScriptedAdOutcome::ReadyComplete);
         fixture.runtime.AddModule(module);
         engine::GameObject* object = engine::GameObject::Create("ExternalFunctions");
         facade = object->AddComponent<ExternalFunctions>();
@@ -155,10 +155,10 @@ TEST_F(Facade, RewardedOutcomeReachesTheHandler) {
         int loadsAfter;  // a completed or skipped one asks for the next
     };
     const Case cases[] = {
-        {engine::ScriptedAdOutcome::READY_COMPLETE, "Complete", 2},
-        {engine::ScriptedAdOutcome::READY_SKIP, "Skip", 2},
-        {engine::ScriptedAdOutcome::FAIL, "Cancel", 1},
-        {engine::ScriptedAdOutcome::NOT_READY, "Cancel", 1},
+        {engine::ScriptedAdOutcome::ReadyComplete, "Complete", 2},
+        {engine::ScriptedAdOutcome::ReadySkip, "Skip", 2},
+        {engine::ScriptedAdOutcome::Fail, "Cancel", 1},
+        {engine::ScriptedAdOutcome::NotReady, "Cancel", 1},
     };
     for (const Case& c : cases) {
         const std::string name(engine::ScriptedAdOutcomeName(c.outcome));
@@ -224,7 +224,7 @@ TEST_F(Facade, AdvertisementOnScreenIsWaitedForHoweverLong) {
     Seconds(2.0f);
     EXPECT_EQ(Results(), "Complete");
 
-    UseAds(engine::ScriptedAdOutcome::NEVER);
+    UseAds(engine::ScriptedAdOutcome::Never);
     results.clear();
     Video();
     Seconds(3 * ExternalFunctions::AD_GIVE_UP_SECONDS);
@@ -253,7 +253,7 @@ TEST_F(Facade, HandlerHearsOneOutcomePerRequest) {
     Video();
     Frames(2);
     // The package fails the request; its late completion must not answer a second time.
-    ads->AdFailed.Raise(engine::AdKind::REWARDED, "lost");
+    ads->AdFailed.Raise(engine::AdKind::Rewarded, "lost");
     Seconds(2.0f);
     EXPECT_EQ(Results(), "Cancel");
 }

@@ -21,7 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "tests/engine/core/Probe.h"
 

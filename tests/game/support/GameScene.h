@@ -24,7 +24,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/stage/PatternTrial.h"
 

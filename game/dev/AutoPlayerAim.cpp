@@ -1,4 +1,4 @@
-#include "game/player/AutoPlayerAim.h"
+#include "game/dev/AutoPlayerAim.h"
 
 #include <algorithm>
 

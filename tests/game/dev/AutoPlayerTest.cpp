@@ -20,9 +20,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
+#include "game/dev/AutoPlayer.h"
+#include "game/dev/AutoPlayerAim.h"
 #include "game/obstacles/Death.h"
-#include "game/player/AutoPlayer.h"
-#include "game/player/AutoPlayerAim.h"
 #include "game/player/Frog.h"
 #include "tests/game/support/GameSceneFixture.h"
 

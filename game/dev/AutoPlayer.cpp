@@ -1,4 +1,4 @@
-#include "game/player/AutoPlayer.h"
+#include "game/dev/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
-#include "game/player/AutoPlayerAim.h"
+#include "game/dev/AutoPlayerAim.h"
 #include "game/player/Frog.h"
 
 namespace {

@@ -1,0 +1,9 @@
+#include "game/GameComponents.h"
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    RegisterCoreComponents(registry);
+    RegisterPlayerComponents(registry);
+    RegisterObstacleComponents(registry);
+    RegisterServiceComponents(registry);
+    RegisterStageComponents(registry);
+}

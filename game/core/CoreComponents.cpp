@@ -1,0 +1,33 @@
+#include "engine/assets/ComponentRegistry.h"
+#include "game/GameComponents.h"
+#include "game/core/BlurTransition.h"
+#include "game/core/Fader.h"
+#include "game/core/GameHooks.h"
+#include "game/core/GameManager.h"
+#include "game/core/GoalLine.h"
+#include "game/core/Moon.h"
+#include "game/core/PlatformEvents.h"
+#include "game/core/RingLight.h"
+#include "game/core/ScreenActions.h"
+#include "game/core/SoundManager.h"
+#include "game/core/SplashScene.h"
+#include "game/core/StageProgress.h"
+#include "game/core/ToggleObjects.h"
+#include "game/core/UIManager.h"
+
+void RegisterCoreComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameManager>("GameManager");
+    registry.Register<SoundManager>("SoundManager");
+    registry.Register<Moon>("Moon");
+    registry.Register<GoalLine>("GoalLine");
+    registry.Register<ToggleObjects>("ToggleObjects");
+    registry.Register<RingLight>("RingLight");
+    registry.Register<StageProgress>("StageProgress");
+    registry.Register<GameHooks>("GameHooks");
+    registry.Register<BlurTransition>("BlurTransition");
+    registry.Register<Fader>("Fader");
+    registry.Register<UIManager>("UIManager");
+    registry.Register<PlatformEvents>("PlatformEvents");
+    RegisterScreenActions();
+    registry.Register<SplashScene>("SplashScene");
+}

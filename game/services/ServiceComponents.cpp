@@ -1,0 +1,7 @@
+#include "engine/assets/ComponentRegistry.h"
+#include "game/GameComponents.h"
+#include "game/services/ExternalFunctions.h"
+
+void RegisterServiceComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Velkra::ExternalFunctions>("ExternalFunctions");
+}
