@@ -13,7 +13,7 @@
 #include "engine/app/EngineModules.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "tools/scenecheck/SceneCheck.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "game/obstacles/ObstacleMoveForwardBack.h"
 #include "game/obstacles/ObstacleMoveHorizontal.h"
 #include "game/obstacles/ObstacleRotate.h"
-#include "game/player/AutoPlayer.h"
+#include "game/dev/AutoPlayer.h"
 #include "game/player/Frog.h"
 #include "game/stage/PatternTrial.h"
 #include "tests/game/support/GameScene.h"

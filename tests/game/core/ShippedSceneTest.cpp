@@ -173,6 +173,18 @@ TEST_F(ShippedSceneTest, TheMoonSparklesFromTheFrogsFallUntilTheNextStage) {
     EXPECT_FALSE(sparkles->ActiveSelf());
 }
 
+// Two moons of one kind stood in the sky during the ending: the background's own small moon
+// reads as far away, smaller and dimmer than the moon that swallows the frog.
+TEST_F(ShippedSceneTest, TheBackgroundMoonIsSmallerAndDimmerThanTheStagesMoon) {
+    Open();
+    const auto* far = Find("Main Camera/Background/BgMoon")->GetComponent<engine::SpriteRenderer>();
+    const auto* near = Find("Moon/Disc")->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(far, nullptr);
+    ASSERT_NE(near, nullptr);
+    EXPECT_LT(far->GetBounds().Size().x, 0.5f * near->GetBounds().Size().x);
+    EXPECT_LT(far->color.a, 0.75f * near->color.a);
+}
+
 // The music source had no clip and nothing started it.
 TEST_F(ShippedSceneTest, MusicPlaysFromTheStartAndTheSoundSwitchMutesIt) {
     Open();
