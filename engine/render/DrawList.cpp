@@ -1,7 +1,6 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace engine {
@@ -13,9 +12,6 @@ void DrawList::Reset(glm::ivec2 outputSize) {
     indexCount_ = 0;
     batches_ = submissions_ = runs_ = 0;
     hasLastKey_ = false;
-    // A recording cannot span frames: what it pointed at is gone.
-    if (recording_) recording_->Clear();
-    recording_ = nullptr;
 }
 
 void DrawList::Clear(glm::vec4 color) {
@@ -64,10 +60,6 @@ DrawList::Block DrawList::Append(const std::shared_ptr<const Texture>& texture,
     batch.indexCount += indexCount;
     const std::size_t firstVertex = vertexCount_;
     const std::size_t firstIndex = indexCount_;
-    if (recording_) {
-        recording_->blocks.push_back({texture, material, blend, vertexCount, indexCount});
-        recorded_.push_back({firstVertex, firstIndex, baseVertex});
-    }
     vertexCount_ += static_cast<std::size_t>(vertexCount);
     indexCount_ += static_cast<std::size_t>(indexCount);
     if (vertexCount_ > vertices_.size())
@@ -82,26 +74,21 @@ void DrawRecording::Clear() {
     indices.clear();
 }
 
-void DrawList::StartRecording(DrawRecording& recording) {
-    assert(!recording_ && "one recording at a time");
-    recording.Clear();
-    recorded_.clear();
-    recording_ = &recording;
-}
-
-void DrawList::StopRecording() {
-    if (!recording_) return;
-    DrawRecording& recording = *recording_;
-    recording_ = nullptr;
-    // Copied only now: callers write a block's contents after Append returns.
-    for (std::size_t i = 0; i < recorded_.size(); ++i) {
-        const DrawRecording::Block& block = recording.blocks[i];
-        const Recorded& at = recorded_[i];
-        recording.vertices.insert(recording.vertices.end(), vertices_.begin() + at.firstVertex,
-                                  vertices_.begin() + at.firstVertex + block.vertexCount);
-        for (int j = 0; j < block.indexCount; ++j)
-            recording.indices.push_back(indices_[at.firstIndex + j] - at.baseVertex);
+DrawSpan DrawRecording::Append(const std::shared_ptr<const Texture>& texture,
+                               std::uint32_t material, BlendMode blend, int vertexCount,
+                               int indexCount) {
+    if (blocks.empty() || blocks.back().texture != texture || blocks.back().material != material ||
+        blocks.back().blend != blend) {
+        blocks.push_back({texture, material, blend, 0, 0});
     }
+    Block& block = blocks.back();
+    const int baseVertex = block.vertexCount;
+    block.vertexCount += vertexCount;
+    block.indexCount += indexCount;
+    const std::size_t firstVertex = vertices.size(), firstIndex = indices.size();
+    vertices.resize(firstVertex + static_cast<std::size_t>(vertexCount));
+    indices.resize(firstIndex + static_cast<std::size_t>(indexCount));
+    return {vertices.data() + firstVertex, indices.data() + firstIndex, baseVertex};
 }
 
 void DrawList::Replay(const DrawRecording& recording) {

@@ -28,6 +28,22 @@ struct DrawVertex {
     float u, v;
 };
 
+// A broken transform (NaN, or far beyond any screen) must not reach the rasterizer: every
+// position written into a list is clamped to this.
+inline constexpr float MAX_DRAW_COORDINATE = 1e6f;
+inline float SafeDrawCoordinate(float x) {
+    return x > -MAX_DRAW_COORDINATE ? (x < MAX_DRAW_COORDINATE ? x : MAX_DRAW_COORDINATE)
+                                    : -MAX_DRAW_COORDINATE;  // NaN reads as the low end
+}
+
+// Room for new triangles: write the vertices and indices asked for, each index being
+// baseVertex plus the vertex's place in this block. Valid until the next append.
+struct DrawSpan {
+    DrawVertex* vertices;
+    int* indices;
+    int baseVertex;
+};
+
 struct DrawKey {
     const Texture* texture = nullptr;
     std::uint32_t material = 0;
@@ -49,8 +65,9 @@ struct DrawCommand {
     float spread = 0.0f;    // Blur
 };
 
-// Blocks appended to a DrawList, kept so the same blocks can be appended again in a later
-// frame (see DrawList::StartRecording). Indices are kept relative to each block's first vertex.
+// Triangles kept to be appended to a DrawList frame after frame (the interface keeps what each
+// canvas built in one). Blocks are runs of one texture, material and blend, in drawing order;
+// indices count from their block's first vertex.
 struct DrawRecording {
     struct Block {
         std::shared_ptr<const Texture> texture;
@@ -64,17 +81,15 @@ struct DrawRecording {
     std::vector<int> indices;
 
     void Clear();
+    // Room for triangles at the end: in the last block when it has the same texture, material
+    // and blend, else in a new one. baseVertex is where the new vertices start in that block.
+    DrawSpan Append(const std::shared_ptr<const Texture>& texture, std::uint32_t material,
+                    BlendMode blend, int vertexCount, int indexCount);
 };
 
 class DrawList {
 public:
-    // Room for new triangles: write `vertexCount` vertices and `indexCount` indices, each index
-    // being baseVertex plus the vertex's place in this block. Valid until the next call.
-    struct Block {
-        DrawVertex* vertices;
-        int* indices;
-        int baseVertex;
-    };
+    using Block = DrawSpan;
 
     // Starts a new frame for an output of this many pixels.
     void Reset(glm::ivec2 outputSize);
@@ -87,13 +102,8 @@ public:
     Block Append(const std::shared_ptr<const Texture>& texture, std::uint32_t material,
                  BlendMode blend, int vertexCount, int indexCount);
 
-    // Keeps every block appended from now on in `recording` (emptied first) until
-    // StopRecording, which copies their vertices and indices. Triangles only: a Clear or Blur
-    // while recording is left out of it. `recording` must outlive the call to StopRecording.
-    void StartRecording(DrawRecording& recording);
-    void StopRecording();
-    // Appends the recorded blocks again, in order: the list grows exactly as it did when they
-    // were first appended after the same commands.
+    // Appends the recorded blocks, in order, exactly as appending each block's triangles here
+    // would have.
     void Replay(const DrawRecording& recording);
 
     const std::vector<DrawCommand>& Commands() const { return commands_; }
@@ -119,14 +129,6 @@ private:
     int runs_ = 0;
     bool hasLastKey_ = false;
     DrawKey lastKey_;
-
-    struct Recorded {
-        std::size_t firstVertex;
-        std::size_t firstIndex;
-        int baseVertex;
-    };
-    DrawRecording* recording_ = nullptr;
-    std::vector<Recorded> recorded_;  // where each recorded block sits in this list
 };
 
 }  // namespace engine

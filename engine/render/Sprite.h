@@ -22,6 +22,9 @@ struct Sprite {
     glm::vec4 rect{0.0f};  // x, y, width, height in pixels
     glm::vec2 pivot{0.5f};
     float pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;
+    // Nine-slice border in pixels of the rect: left, bottom, right, top. The interface keeps
+    // these edges unstretched in a sliced image; the world ignores them.
+    glm::vec4 border{0.0f};
     bool placeholder = false;  // stands in for a sprite that could not be loaded
 
     // The whole texture as one sprite.

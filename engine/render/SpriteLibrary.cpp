@@ -134,6 +134,12 @@ std::shared_ptr<const Sprite> SpriteLibrary::Load(const std::string& name, std::
             return fieldError("pixelsPerUnit", "a positive number");
         sprite->pixelsPerUnit = ppu.get<float>();
     }
+    if (data.contains("border")) {
+        float b[4];
+        if (!ReadNumbers(data["border"], 4, b) || b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0)
+            return fieldError("border", "[left, bottom, right, top] in pixels, each 0 or more");
+        sprite->border = glm::vec4(b[0], b[1], b[2], b[3]);
+    }
     if (data.contains("filter")) {
         const Json& filter = data["filter"];
         if (filter == "linear") {

@@ -42,6 +42,10 @@ public:
     // Replaces the image (text and other generated images). False, with one logged line and
     // the old image kept, on the same bad sizes Create refuses.
     bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // Overwrites a width x height rectangle at (x, y) from the top-left with tightly packed
+    // RGBA rows (glyphs drawn into an atlas). False, with one logged line and nothing written,
+    // when the rectangle does not lie inside the image.
+    bool WriteRegion(int x, int y, int width, int height, const std::uint8_t* rgba);
 
     TextureFilter filter = TextureFilter::Linear;
 

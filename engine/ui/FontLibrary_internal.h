@@ -16,7 +16,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/Texture.h"
 
 typedef struct _TTF_Font TTF_Font;
 typedef struct _FcCharSet FcCharSet;
@@ -67,8 +67,12 @@ public:
     // Kerning in pixels between two codepoints drawn by the same face of the chain.
     int Kerning(int chain, int face, int pixels, char32_t previous, char32_t codepoint);
 
-    const UiTexture* Page(int page) const;
+    // An atlas page: GLYPH_ATLAS_PAGE_SIZE square, white with the glyphs' coverage in alpha.
+    // Null past the pages made.
+    std::shared_ptr<const Texture> Page(int page) const;
     std::size_t PageCount() const { return pages_.size(); }
+    // Bytes of pixels the atlas holds.
+    std::size_t AtlasBytes() const;
     std::size_t CachedGlyphCount() const { return glyphs_.size(); }
 
 private:
@@ -92,7 +96,7 @@ private:
         int y = 0, height = 0, x = 0;
     };
     struct AtlasPage {
-        std::shared_ptr<UiTexture> texture;
+        std::shared_ptr<Texture> texture;
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
     };

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include <glm/common.hpp>
+
 #include "engine/ui/FontLibrary_internal.h"
 
 namespace engine {
