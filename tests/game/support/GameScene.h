@@ -45,7 +45,7 @@ public:
             return false;
         }
         RegisterGameComponents(engine::ComponentRegistry::Global());
-        engine::InstallServices(*runtime_, nullptr, adsOutcome, nullptr);
+        engine::InstallServices(*runtime_, {adsOutcome, engine::AssetsFolder()});
         const std::string scenes = engine::AssetsFolder() + "/scenes/";
         runtime_->SetBuildList({scenes + "splash.json", scenes + "game.json"});
         runtime_->SetSceneLoader(
