@@ -32,9 +32,9 @@ void DrawList::Blur(int iterations, float spread, glm::vec4 dim) {
     hasLastKey_ = false;
 }
 
-DrawList::Block DrawList::Append(const std::shared_ptr<const Texture>& texture,
-                                 std::uint32_t material, BlendMode blend, int vertexCount,
-                                 int indexCount) {
+inline int DrawList::AddToBatch(const std::shared_ptr<const Texture>& texture,
+                                std::uint32_t material, BlendMode blend, int vertexCount,
+                                int indexCount, std::size_t firstVertex, std::size_t firstIndex) {
     const DrawKey key{texture.get(), material, blend};
     ++submissions_;
     if (!hasLastKey_ || !(lastKey_ == key)) ++runs_;
@@ -45,26 +45,37 @@ DrawList::Block DrawList::Append(const std::shared_ptr<const Texture>& texture,
                        commands_.back().type == DrawCommand::Type::Triangles &&
                        commands_.back().key == key;
     if (!merge) {
-        DrawCommand command;
+        DrawCommand& command = commands_.emplace_back();
         command.type = DrawCommand::Type::Triangles;
         command.key = key;
         command.texture = texture;
-        command.firstVertex = static_cast<int>(vertexCount_);
-        command.firstIndex = static_cast<int>(indexCount_);
-        commands_.push_back(std::move(command));
+        command.firstVertex = static_cast<int>(firstVertex);
+        command.firstIndex = static_cast<int>(firstIndex);
         ++batches_;
     }
     DrawCommand& batch = commands_.back();
     const int baseVertex = batch.vertexCount;
     batch.vertexCount += vertexCount;
     batch.indexCount += indexCount;
-    const std::size_t firstVertex = vertexCount_;
-    const std::size_t firstIndex = indexCount_;
-    vertexCount_ += static_cast<std::size_t>(vertexCount);
-    indexCount_ += static_cast<std::size_t>(indexCount);
+    return baseVertex;
+}
+
+inline void DrawList::Grow(std::size_t vertexCount, std::size_t indexCount) {
+    vertexCount_ += vertexCount;
+    indexCount_ += indexCount;
     if (vertexCount_ > vertices_.size())
         vertices_.resize(std::max(vertexCount_, 2 * vertices_.size()));
     if (indexCount_ > indices_.size()) indices_.resize(std::max(indexCount_, 2 * indices_.size()));
+}
+
+DrawList::Block DrawList::Append(const std::shared_ptr<const Texture>& texture,
+                                 std::uint32_t material, BlendMode blend, int vertexCount,
+                                 int indexCount) {
+    const std::size_t firstVertex = vertexCount_;
+    const std::size_t firstIndex = indexCount_;
+    const int baseVertex =
+        AddToBatch(texture, material, blend, vertexCount, indexCount, firstVertex, firstIndex);
+    Grow(static_cast<std::size_t>(vertexCount), static_cast<std::size_t>(indexCount));
     return {vertices_.data() + firstVertex, indices_.data() + firstIndex, baseVertex};
 }
 
@@ -92,16 +103,25 @@ DrawSpan DrawRecording::Append(const std::shared_ptr<const Texture>& texture,
 }
 
 void DrawList::Replay(const DrawRecording& recording) {
-    std::size_t vertex = 0, index = 0;
-    for (const DrawRecording::Block& recorded : recording.blocks) {
-        const Block block = Append(recorded.texture, recorded.material, recorded.blend,
-                                   recorded.vertexCount, recorded.indexCount);
-        std::memcpy(block.vertices, recording.vertices.data() + vertex,
-                    sizeof(DrawVertex) * static_cast<std::size_t>(recorded.vertexCount));
-        for (int j = 0; j < recorded.indexCount; ++j)
-            block.indices[j] = recording.indices[index + j] + block.baseVertex;
-        vertex += static_cast<std::size_t>(recorded.vertexCount);
-        index += static_cast<std::size_t>(recorded.indexCount);
+    std::size_t firstVertex = vertexCount_, firstIndex = indexCount_;
+    Grow(recording.vertices.size(), recording.indices.size());
+    const DrawVertex* from = recording.vertices.data();
+    const int* in = recording.indices.data();
+    for (const DrawRecording::Block& block : recording.blocks) {
+        const int base = AddToBatch(block.texture, block.material, block.blend, block.vertexCount,
+                                    block.indexCount, firstVertex, firstIndex);
+        // Counts kept in locals: the writes below could otherwise change them for the compiler.
+        const int vertices = block.vertexCount, indices = block.indexCount;
+        DrawVertex* to = vertices_.data() + firstVertex;
+        for (int v = 0; v < vertices; ++v)
+            to[v] = from[v];
+        int* out = indices_.data() + firstIndex;
+        for (int j = 0; j < indices; ++j)
+            out[j] = in[j] + base;
+        from += vertices;
+        in += indices;
+        firstVertex += static_cast<std::size_t>(vertices);
+        firstIndex += static_cast<std::size_t>(indices);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -27,6 +28,29 @@ struct DrawVertex {
     std::uint8_t r, g, b, a;
     float u, v;
 };
+
+// Storage for a frame's vertices and indices: growing it leaves the new room unwritten (every
+// append writes all of it), where std::vector's resize would first zero it.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T>
+using DrawBuffer = std::vector<T, UninitializedAllocator<T>>;
 
 // A broken transform (NaN, or far beyond any screen) must not reach the rasterizer: every
 // position written into a list is clamped to this.
@@ -77,8 +101,8 @@ struct DrawRecording {
         int indexCount = 0;
     };
     std::vector<Block> blocks;
-    std::vector<DrawVertex> vertices;
-    std::vector<int> indices;
+    DrawBuffer<DrawVertex> vertices;
+    DrawBuffer<int> indices;
 
     void Clear();
     // Room for triangles at the end: in the last block when it has the same texture, material
@@ -117,11 +141,19 @@ public:
     int Runs() const { return runs_; }
 
 private:
+    // Counts a block into the batches (a new one unless its key is the last batch's); returns
+    // where its vertices start in the batch.
+    int AddToBatch(const std::shared_ptr<const Texture>& texture, std::uint32_t material,
+                   BlendMode blend, int vertexCount, int indexCount, std::size_t firstVertex,
+                   std::size_t firstIndex);
+    // Room for this many more vertices and indices.
+    void Grow(std::size_t vertexCount, std::size_t indexCount);
+
     glm::ivec2 outputSize_{0};
     std::vector<DrawCommand> commands_;
     // Sized to their capacity; the counts say how much of them the frame uses.
-    std::vector<DrawVertex> vertices_;
-    std::vector<int> indices_;
+    DrawBuffer<DrawVertex> vertices_;
+    DrawBuffer<int> indices_;
     std::size_t vertexCount_ = 0;
     std::size_t indexCount_ = 0;
     int batches_ = 0;

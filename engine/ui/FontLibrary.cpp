@@ -345,17 +345,16 @@ void FontLibrary::Rasterize(TTF_Font* font, char32_t codepoint, int minX, int ma
         int page = -1, atX = 0, atY = 0;
         if (Pack(glyph.width, glyph.height, page, atX, atY)) {
             // White, with the glyph's coverage in alpha.
-            thread_local std::vector<std::uint8_t> rgba;
-            rgba.resize(static_cast<std::size_t>(glyph.width) * glyph.height * 4);
-            std::uint8_t* out = rgba.data();
-            for (int y = 0; y < glyph.height; ++y) {
-                for (int x = 0; x < glyph.width; ++x, out += 4) {
-                    out[0] = out[1] = out[2] = 255;
-                    out[3] = alphaAt(inkLeft + x, inkTop + y);
-                }
-            }
-            pages_[static_cast<std::size_t>(page)].texture->WriteRegion(atX, atY, glyph.width,
-                                                                        glyph.height, rgba.data());
+            pages_[static_cast<std::size_t>(page)].texture->EditRegion(
+                atX, atY, glyph.width, glyph.height, [&](std::uint8_t* topLeft, std::size_t pitch) {
+                    for (int y = 0; y < glyph.height; ++y) {
+                        std::uint8_t* out = topLeft + y * pitch;
+                        for (int x = 0; x < glyph.width; ++x, out += 4) {
+                            out[0] = out[1] = out[2] = 255;
+                            out[3] = alphaAt(inkLeft + x, inkTop + y);
+                        }
+                    }
+                });
             const float size = static_cast<float>(GLYPH_ATLAS_PAGE_SIZE);
             glyph.page = page;
             glyph.uvMin = {atX / size, atY / size};
