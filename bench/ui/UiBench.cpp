@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/DrawList.h"
-#include "engine/ui/FontLibrary_internal.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/ui/Ui.h"
 #include "tests/engine/ui/UiSamples.h"
 

@@ -7,7 +7,7 @@
 
 #include <glm/common.hpp>
 
-#include "engine/ui/FontLibrary_internal.h"
+#include "engine/render/FontLibrary.h"
 
 namespace engine {
 

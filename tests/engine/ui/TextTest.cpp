@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/FontLibrary_internal.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/ui/TextLayout.h"
 #include "tests/engine/ui/UiSamples.h"
 #include "tests/engine/ui/UiTestSupport.h"

@@ -11,7 +11,7 @@
 
 #include "engine/assets/Archive.h"
 #include "engine/assets/ArchiveWriter.h"
-#include "engine/ui/FontLibrary_internal.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/ui/UiOverlay.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/engine/ui/UiTestSupport.h"

@@ -9,7 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "engine/core/Log.h"
-#include "engine/ui/FontLibrary_internal.h"
+#include "engine/render/FontLibrary.h"
 
 namespace engine {
 

@@ -1,10 +1,11 @@
 #pragma once
-// Fonts for the interface's text: fontconfig finds them, SDL_ttf draws them, and every glyph
-// drawn once is kept in a shared atlas. Each family name gets a fallback chain (the family
-// first, then the fonts fontconfig ranks next that cover more of Unicode), and each codepoint is
-// drawn by the first font of the chain that has it, so one line can mix Latin, Cyrillic, Hangul,
-// kana and Han. A codepoint no font has is drawn as the first font's missing-glyph box and
-// counted as missing. Main thread only; lives for the run.
+// Fonts for text: fontconfig finds them, SDL_ttf draws them, and every glyph drawn once is kept
+// in a shared atlas of render textures that text draws from (the interface lays text out with
+// it, see engine/ui/TextLayout.h); only this file pair sees the font libraries. Each family name
+// gets a fallback chain (the family first, then the fonts fontconfig ranks next that cover more of
+// Unicode), and each codepoint is drawn by the first font of the chain that has it, so one line can
+// mix Latin, Cyrillic, Hangul, kana and Han. A codepoint no font has is drawn as the first font's
+// missing-glyph box and counted as missing. Main thread only; lives for the run.
 
 #include <cstddef>
 #include <cstdint>
