@@ -33,7 +33,8 @@ struct ChosenProvider {
 };
 
 // The entry named `name` (empty: the first entry, not demand-only, that can be made), and the
-// provider it made; both null when none serves (an unknown name, nothing that can be made).
+// provider it made. No entry for an unknown name; an entry without a provider when the one
+// named cannot be made.
 template <class Provider>
 ChosenProvider<Provider> ChooseProvider(std::span<const ProviderEntry<Provider>> table,
                                         std::string_view name, const ServiceRequest& request) {
@@ -41,7 +42,7 @@ ChosenProvider<Provider> ChooseProvider(std::span<const ProviderEntry<Provider>>
         if (name.empty() ? entry.demandOnly : name != entry.name) continue;
         if (std::unique_ptr<Provider> provider = entry.create(request))
             return {std::move(provider), &entry};
-        if (!name.empty()) break;
+        if (!name.empty()) return {nullptr, &entry};
     }
     return {};
 }

@@ -118,8 +118,13 @@ bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
     bool known = true;
     ChosenProvider<AdProvider> ads = ChooseProvider(AdProviders(), request.ads, request);
     if (!ads.provider) {
-        LogError("advertisements: no provider named '%s' (there are %s); using the default",
-                 request.ads.c_str(), ProviderNames(AdProviders()).c_str());
+        if (ads.entry) {
+            LogError("advertisements: the provider '%s' cannot serve here; using the default",
+                     request.ads.c_str());
+        } else {
+            LogError("advertisements: no provider named '%s' (there are %s); using the default",
+                     request.ads.c_str(), ProviderNames(AdProviders()).c_str());
+        }
         known = false;
         ads = ChooseProvider(AdProviders(), "", request);
     }

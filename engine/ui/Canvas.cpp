@@ -280,6 +280,7 @@ void Canvas::Rebuild() {
 void Canvas::AppendGraphic(const DrawRecording& from, std::size_t firstVertex,
                            std::size_t vertexCount, std::size_t firstIndex, std::size_t indexCount,
                            BlockCursor& cursor, DrawRecording& to) {
+    if (vertexCount == 0) return;  // drew nothing: nothing to keep
     const std::size_t vertexEnd = firstVertex + vertexCount, indexEnd = firstIndex + indexCount;
     // The blocks the graphic's vertices lie in; its triangles use only its own vertices, and
     // in each block only the ones of that block.

@@ -24,8 +24,7 @@ class UiMeshWriter {
 public:
     UiMeshWriter(DrawRecording& mesh, const glm::mat4& localToScreen, glm::u8vec4 color);
 
-    // The texture of the triangles that follow (null: untextured). Not between a vertex and the
-    // triangles that use it: indices count within one texture's run.
+    // The texture of the triangles that follow (null: untextured).
     void SetTexture(const std::shared_ptr<const Texture>& texture) {
         if (texture != texture_) texture_ = texture;
     }
