@@ -23,9 +23,7 @@
 
 namespace engine {
 
-class Button;
 class GameObject;
-class Image;
 class Prefab;
 
 class HouseAdProvider final : public AdProvider {
