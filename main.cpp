@@ -11,8 +11,6 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/render/RenderModule.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/services/Services.h"
 #include "game/GameComponents.h"
 #include "game/dev/DevOptions.h"
@@ -22,10 +20,8 @@ namespace {
 // The splash is build index 0 and the game scene 1; the splash loads the game behind its cover.
 void SetUpGame(engine::App& app) {
     RegisterGameComponents(engine::ComponentRegistry::Global());
-    engine::RenderModule& render = app.Modules().Render();
-    engine::InstallServices(app.GetRuntime(), &render, app.Options().ads,
-                            render.Sprites().Get("logo"));
-    // The house advertisements draw on the render module: gone before it is.
+    engine::InstallServices(app.GetRuntime(), {app.Options().ads, engine::AssetsFolder()});
+    // The house advertisements' panel lives in the runtime: gone before it is.
     app.AddQuitCallback([&app] { engine::UninstallServices(app.GetRuntime()); });
     const std::string scenes = engine::AssetsFolder() + "/scenes";
     app.SetScenes({scenes + "/splash.json", scenes + "/game.json"},

@@ -1,7 +1,8 @@
 // The interface's cost: laying out and drawing eleven screens of about 200 widgets each (one
 // per language, so every script's glyphs are in play) the first time and every frame after,
 // one screen alone as the game shows them, and text drawn again against text laid out for the
-// first time. "Drawing" is building the draw list the renderer takes.
+// first time. "Drawing" is writing the frame's draw list that the render backend takes, as the
+// interface's overlay does every frame.
 
 #include <cstdio>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/ui/Ui.h"
 #include "tests/engine/ui/UiSamples.h"
 
@@ -83,8 +86,14 @@ int BuildScreen(engine::Transform* canvas, const uitest::SampleLine& line, int i
 struct Work {
     std::size_t vertices = 0, triangles = 0, commands = 0;
 };
-Work Measure(const engine::UiDrawList& list) {
-    return {list.vertices.size(), list.TriangleCount(), list.commands.size()};
+Work Measure(const engine::DrawList& list) {
+    return {list.Vertices().size(), list.Indices().size() / 3, list.Commands().size()};
+}
+
+// One frame of the interface into `list`.
+void DrawFrame(engine::DrawList& list) {
+    list.Reset({SCREEN_W, SCREEN_H});
+    engine::Canvas::DrawAll(list);
 }
 
 }  // namespace
@@ -94,7 +103,7 @@ int main() {
     // As the game does at start: registered types are recognised by the interface cheaply.
     engine::RegisterUiComponents(engine::ComponentRegistry::Global());
     engine::Canvas::SetScreenSize(SCREEN_W, SCREEN_H);
-    engine::UiDrawList list;
+    engine::DrawList list;
 
     // ---- Text: drawn again against laid out for the first time ----
     {
@@ -112,21 +121,21 @@ int main() {
         }
         {
             bench::Phase phase("text_first", 1);
-            engine::UiModule::BuildAll(list);
+            DrawFrame(list);
         }
         const Work work = Measure(list);
         const int repetitions = slow ? 20 : 2000;
         {
             bench::Phase phase("text_again", repetitions);
             for (int i = 0; i < repetitions; ++i)
-                engine::UiModule::BuildAll(list);
+                DrawFrame(list);
         }
         // New layouts of glyphs already drawn: another box width makes every run new.
         for (engine::Text* label : labels)
             label->Rect()->SetSizeDelta({980, 140});
         {
             bench::Phase phase("text_new_run", 1);
-            engine::UiModule::BuildAll(list);
+            DrawFrame(list);
         }
         std::printf("work: 11 lines, %zu glyph quads, %zu draw commands\n", work.triangles / 2,
                     work.commands);
@@ -148,7 +157,7 @@ int main() {
         double first = 0.0;
         {
             bench::Phase phase("screens_first", 1);
-            engine::UiModule::BuildAll(list);
+            DrawFrame(list);
             first = phase.SecondsPerRepetition();
         }
         const Work all = Measure(list);
@@ -159,7 +168,7 @@ int main() {
             bench::Phase phase("screens_frame", frames);
             const std::uint64_t before = bench::AllocationCount();
             for (int i = 0; i < frames; ++i)
-                engine::UiModule::BuildAll(list);
+                DrawFrame(list);
             allocations = bench::AllocationCount() - before;
             perFrame = phase.SecondsPerRepetition();
         }
@@ -174,13 +183,13 @@ int main() {
         // As the game shows them: one screen at a time.
         for (std::size_t i = 1; i < screens.size(); ++i)
             screens[i]->SetActive(false);
-        engine::UiModule::BuildAll(list);
+        DrawFrame(list);
         const Work one = Measure(list);
         double perScreen = 0.0;
         {
             bench::Phase phase("one_screen_frame", frames);
             for (int i = 0; i < frames; ++i)
-                engine::UiModule::BuildAll(list);
+                DrawFrame(list);
             perScreen = phase.SecondsPerRepetition();
         }
         std::printf("work: 1 screen, %d widgets, %zu vertices, %zu triangles, %zu commands\n",
@@ -188,5 +197,9 @@ int main() {
                     one.commands);
         if (!slow) bench::Figure("ui_one_screen_frame_us", perScreen * 1e6, "us");
     }
+    // Pixels the interface holds in textures of its own: the glyph atlas, once (sprites are
+    // the render module's, shared with the world).
+    bench::Figure("ui_texture_bytes", static_cast<double>(engine::FontLibrary::Get().AtlasBytes()),
+                  "bytes");
     return 0;
 }

@@ -419,7 +419,7 @@ void App::Loop() {
             inputSource_(framesRun_ + 1, events);
         if (recording_) Record(framesRun_ + 1, events);
         // A full-screen advertisement takes the touches meant for what lies under it.
-        Services::Ads().FilterInput(events);
+        if (Services::HasAds()) Services::Ads().FilterInput(events);
         Input::BeginFrame(events);
 
         float elapsed = static_cast<float>(frameTime);

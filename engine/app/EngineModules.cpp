@@ -15,7 +15,6 @@
 #include "engine/render/Render.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Ui.h"
-#include "engine/ui/UiOverlay.h"
 
 namespace engine {
 namespace {
@@ -108,7 +107,6 @@ void EngineModules::OpenArchives(const std::string& assetsFolder) {
     render_->Sprites().SetArchive(images_);
     render_->Materials().SetArchive(
         OpenOptional(assetsFolder, MATERIALS_ARCHIVE, "materials are plain white"));
-    interface_->ResolveSprites();
 
     audio_->AddClipArchive(OpenOptional(assetsFolder, SOUNDS_ARCHIVE, "no sound plays"));
 

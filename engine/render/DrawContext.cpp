@@ -15,15 +15,8 @@ constexpr float UV_TOLERANCE = 1e-4f;
 // A triangle that would repeat its image more often than this is clamped instead of split.
 constexpr int MAX_REPEAT_CELLS = 4096;
 
-// A broken transform (NaN, or far beyond any screen) must not reach the rasterizer.
-constexpr float MAX_COORDINATE = 1e6f;
-
 inline float Clamp01(float x) {
     return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;  // NaN reads as 0
-}
-
-inline float SafeCoordinate(float x) {
-    return x > -MAX_COORDINATE ? (x < MAX_COORDINATE ? x : MAX_COORDINATE) : -MAX_COORDINATE;
 }
 
 inline std::uint8_t ToByte(float channel) {
@@ -165,8 +158,8 @@ void DrawContext::EmitCorners(const Material& material, const DrawImage& image,
         const float u = Clamp01(uvMin.x + Clamp01(c.uv.x) * uvSpan.x);
         const float v = Clamp01(uvMin.y + Clamp01(c.uv.y) * uvSpan.y);
         DrawVertex& out = block.vertices[i];
-        out.x = SafeCoordinate(ax * p.x + bx * p.y + cx * p.z + dx);
-        out.y = SafeCoordinate(ay * p.x + by * p.y + cy * p.z + dy);
+        out.x = SafeDrawCoordinate(ax * p.x + bx * p.y + cx * p.z + dx);
+        out.y = SafeDrawCoordinate(ay * p.x + by * p.y + cy * p.z + dy);
         out.r = ToByte(c.color.r);
         out.g = ToByte(c.color.g);
         out.b = ToByte(c.color.b);

@@ -1,7 +1,6 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace engine {
@@ -13,9 +12,6 @@ void DrawList::Reset(glm::ivec2 outputSize) {
     indexCount_ = 0;
     batches_ = submissions_ = runs_ = 0;
     hasLastKey_ = false;
-    // A recording cannot span frames: what it pointed at is gone.
-    if (recording_) recording_->Clear();
-    recording_ = nullptr;
 }
 
 void DrawList::Clear(glm::vec4 color) {
@@ -36,9 +32,9 @@ void DrawList::Blur(int iterations, float spread, glm::vec4 dim) {
     hasLastKey_ = false;
 }
 
-DrawList::Block DrawList::Append(const std::shared_ptr<const Texture>& texture,
-                                 std::uint32_t material, BlendMode blend, int vertexCount,
-                                 int indexCount) {
+inline int DrawList::AddToBatch(const std::shared_ptr<const Texture>& texture,
+                                std::uint32_t material, BlendMode blend, int vertexCount,
+                                int indexCount, std::size_t firstVertex, std::size_t firstIndex) {
     const DrawKey key{texture.get(), material, blend};
     ++submissions_;
     if (!hasLastKey_ || !(lastKey_ == key)) ++runs_;
@@ -49,30 +45,37 @@ DrawList::Block DrawList::Append(const std::shared_ptr<const Texture>& texture,
                        commands_.back().type == DrawCommand::Type::Triangles &&
                        commands_.back().key == key;
     if (!merge) {
-        DrawCommand command;
+        DrawCommand& command = commands_.emplace_back();
         command.type = DrawCommand::Type::Triangles;
         command.key = key;
         command.texture = texture;
-        command.firstVertex = static_cast<int>(vertexCount_);
-        command.firstIndex = static_cast<int>(indexCount_);
-        commands_.push_back(std::move(command));
+        command.firstVertex = static_cast<int>(firstVertex);
+        command.firstIndex = static_cast<int>(firstIndex);
         ++batches_;
     }
     DrawCommand& batch = commands_.back();
     const int baseVertex = batch.vertexCount;
     batch.vertexCount += vertexCount;
     batch.indexCount += indexCount;
-    const std::size_t firstVertex = vertexCount_;
-    const std::size_t firstIndex = indexCount_;
-    if (recording_) {
-        recording_->blocks.push_back({texture, material, blend, vertexCount, indexCount});
-        recorded_.push_back({firstVertex, firstIndex, baseVertex});
-    }
-    vertexCount_ += static_cast<std::size_t>(vertexCount);
-    indexCount_ += static_cast<std::size_t>(indexCount);
+    return baseVertex;
+}
+
+inline void DrawList::Grow(std::size_t vertexCount, std::size_t indexCount) {
+    vertexCount_ += vertexCount;
+    indexCount_ += indexCount;
     if (vertexCount_ > vertices_.size())
         vertices_.resize(std::max(vertexCount_, 2 * vertices_.size()));
     if (indexCount_ > indices_.size()) indices_.resize(std::max(indexCount_, 2 * indices_.size()));
+}
+
+DrawList::Block DrawList::Append(const std::shared_ptr<const Texture>& texture,
+                                 std::uint32_t material, BlendMode blend, int vertexCount,
+                                 int indexCount) {
+    const std::size_t firstVertex = vertexCount_;
+    const std::size_t firstIndex = indexCount_;
+    const int baseVertex =
+        AddToBatch(texture, material, blend, vertexCount, indexCount, firstVertex, firstIndex);
+    Grow(static_cast<std::size_t>(vertexCount), static_cast<std::size_t>(indexCount));
     return {vertices_.data() + firstVertex, indices_.data() + firstIndex, baseVertex};
 }
 
@@ -82,39 +85,43 @@ void DrawRecording::Clear() {
     indices.clear();
 }
 
-void DrawList::StartRecording(DrawRecording& recording) {
-    assert(!recording_ && "one recording at a time");
-    recording.Clear();
-    recorded_.clear();
-    recording_ = &recording;
-}
-
-void DrawList::StopRecording() {
-    if (!recording_) return;
-    DrawRecording& recording = *recording_;
-    recording_ = nullptr;
-    // Copied only now: callers write a block's contents after Append returns.
-    for (std::size_t i = 0; i < recorded_.size(); ++i) {
-        const DrawRecording::Block& block = recording.blocks[i];
-        const Recorded& at = recorded_[i];
-        recording.vertices.insert(recording.vertices.end(), vertices_.begin() + at.firstVertex,
-                                  vertices_.begin() + at.firstVertex + block.vertexCount);
-        for (int j = 0; j < block.indexCount; ++j)
-            recording.indices.push_back(indices_[at.firstIndex + j] - at.baseVertex);
+DrawSpan DrawRecording::Append(const std::shared_ptr<const Texture>& texture,
+                               std::uint32_t material, BlendMode blend, int vertexCount,
+                               int indexCount) {
+    if (blocks.empty() || blocks.back().texture != texture || blocks.back().material != material ||
+        blocks.back().blend != blend) {
+        blocks.push_back({texture, material, blend, 0, 0});
     }
+    Block& block = blocks.back();
+    const int baseVertex = block.vertexCount;
+    block.vertexCount += vertexCount;
+    block.indexCount += indexCount;
+    const std::size_t firstVertex = vertices.size(), firstIndex = indices.size();
+    vertices.resize(firstVertex + static_cast<std::size_t>(vertexCount));
+    indices.resize(firstIndex + static_cast<std::size_t>(indexCount));
+    return {vertices.data() + firstVertex, indices.data() + firstIndex, baseVertex};
 }
 
 void DrawList::Replay(const DrawRecording& recording) {
-    std::size_t vertex = 0, index = 0;
-    for (const DrawRecording::Block& recorded : recording.blocks) {
-        const Block block = Append(recorded.texture, recorded.material, recorded.blend,
-                                   recorded.vertexCount, recorded.indexCount);
-        std::memcpy(block.vertices, recording.vertices.data() + vertex,
-                    sizeof(DrawVertex) * static_cast<std::size_t>(recorded.vertexCount));
-        for (int j = 0; j < recorded.indexCount; ++j)
-            block.indices[j] = recording.indices[index + j] + block.baseVertex;
-        vertex += static_cast<std::size_t>(recorded.vertexCount);
-        index += static_cast<std::size_t>(recorded.indexCount);
+    std::size_t firstVertex = vertexCount_, firstIndex = indexCount_;
+    Grow(recording.vertices.size(), recording.indices.size());
+    const DrawVertex* from = recording.vertices.data();
+    const int* in = recording.indices.data();
+    for (const DrawRecording::Block& block : recording.blocks) {
+        const int base = AddToBatch(block.texture, block.material, block.blend, block.vertexCount,
+                                    block.indexCount, firstVertex, firstIndex);
+        // Counts kept in locals: the writes below could otherwise change them for the compiler.
+        const int vertices = block.vertexCount, indices = block.indexCount;
+        DrawVertex* to = vertices_.data() + firstVertex;
+        for (int v = 0; v < vertices; ++v)
+            to[v] = from[v];
+        int* out = indices_.data() + firstIndex;
+        for (int j = 0; j < indices; ++j)
+            out[j] = in[j] + base;
+        from += vertices;
+        in += indices;
+        firstVertex += static_cast<std::size_t>(vertices);
+        firstIndex += static_cast<std::size_t>(indices);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -26,6 +27,45 @@ struct DrawVertex {
     float x, y;
     std::uint8_t r, g, b, a;
     float u, v;
+};
+
+// Storage for a frame's vertices and indices: growing it leaves the new room unwritten (every
+// append writes all of it), where std::vector's resize would first zero it.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T>
+using DrawBuffer = std::vector<T, UninitializedAllocator<T>>;
+
+// A broken transform (NaN, or far beyond any screen) must not reach the rasterizer: every
+// position written into a list is clamped to this.
+inline constexpr float MAX_DRAW_COORDINATE = 1e6f;
+inline float SafeDrawCoordinate(float x) {
+    return x > -MAX_DRAW_COORDINATE ? (x < MAX_DRAW_COORDINATE ? x : MAX_DRAW_COORDINATE)
+                                    : -MAX_DRAW_COORDINATE;  // NaN reads as the low end
+}
+
+// Room for new triangles: write the vertices and indices asked for, each index being
+// baseVertex plus the vertex's place in this block. Valid until the next append.
+struct DrawSpan {
+    DrawVertex* vertices;
+    int* indices;
+    int baseVertex;
 };
 
 struct DrawKey {
@@ -49,8 +89,9 @@ struct DrawCommand {
     float spread = 0.0f;    // Blur
 };
 
-// Blocks appended to a DrawList, kept so the same blocks can be appended again in a later
-// frame (see DrawList::StartRecording). Indices are kept relative to each block's first vertex.
+// Triangles kept to be appended to a DrawList frame after frame (the interface keeps what each
+// canvas built in one). Blocks are runs of one texture, material and blend, in drawing order;
+// indices count from their block's first vertex.
 struct DrawRecording {
     struct Block {
         std::shared_ptr<const Texture> texture;
@@ -60,21 +101,19 @@ struct DrawRecording {
         int indexCount = 0;
     };
     std::vector<Block> blocks;
-    std::vector<DrawVertex> vertices;
-    std::vector<int> indices;
+    DrawBuffer<DrawVertex> vertices;
+    DrawBuffer<int> indices;
 
     void Clear();
+    // Room for triangles at the end: in the last block when it has the same texture, material
+    // and blend, else in a new one. baseVertex is where the new vertices start in that block.
+    DrawSpan Append(const std::shared_ptr<const Texture>& texture, std::uint32_t material,
+                    BlendMode blend, int vertexCount, int indexCount);
 };
 
 class DrawList {
 public:
-    // Room for new triangles: write `vertexCount` vertices and `indexCount` indices, each index
-    // being baseVertex plus the vertex's place in this block. Valid until the next call.
-    struct Block {
-        DrawVertex* vertices;
-        int* indices;
-        int baseVertex;
-    };
+    using Block = DrawSpan;
 
     // Starts a new frame for an output of this many pixels.
     void Reset(glm::ivec2 outputSize);
@@ -87,13 +126,8 @@ public:
     Block Append(const std::shared_ptr<const Texture>& texture, std::uint32_t material,
                  BlendMode blend, int vertexCount, int indexCount);
 
-    // Keeps every block appended from now on in `recording` (emptied first) until
-    // StopRecording, which copies their vertices and indices. Triangles only: a Clear or Blur
-    // while recording is left out of it. `recording` must outlive the call to StopRecording.
-    void StartRecording(DrawRecording& recording);
-    void StopRecording();
-    // Appends the recorded blocks again, in order: the list grows exactly as it did when they
-    // were first appended after the same commands.
+    // Appends the recorded blocks, in order, exactly as appending each block's triangles here
+    // would have.
     void Replay(const DrawRecording& recording);
 
     const std::vector<DrawCommand>& Commands() const { return commands_; }
@@ -107,11 +141,19 @@ public:
     int Runs() const { return runs_; }
 
 private:
+    // Counts a block into the batches (a new one unless its key is the last batch's); returns
+    // where its vertices start in the batch.
+    int AddToBatch(const std::shared_ptr<const Texture>& texture, std::uint32_t material,
+                   BlendMode blend, int vertexCount, int indexCount, std::size_t firstVertex,
+                   std::size_t firstIndex);
+    // Room for this many more vertices and indices.
+    void Grow(std::size_t vertexCount, std::size_t indexCount);
+
     glm::ivec2 outputSize_{0};
     std::vector<DrawCommand> commands_;
     // Sized to their capacity; the counts say how much of them the frame uses.
-    std::vector<DrawVertex> vertices_;
-    std::vector<int> indices_;
+    DrawBuffer<DrawVertex> vertices_;
+    DrawBuffer<int> indices_;
     std::size_t vertexCount_ = 0;
     std::size_t indexCount_ = 0;
     int batches_ = 0;
@@ -119,14 +161,6 @@ private:
     int runs_ = 0;
     bool hasLastKey_ = false;
     DrawKey lastKey_;
-
-    struct Recorded {
-        std::size_t firstVertex;
-        std::size_t firstIndex;
-        int baseVertex;
-    };
-    DrawRecording* recording_ = nullptr;
-    std::vector<Recorded> recorded_;  // where each recorded block sits in this list
 };
 
 }  // namespace engine

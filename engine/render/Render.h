@@ -7,6 +7,7 @@
 #include "engine/render/DebugLines.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"

@@ -77,6 +77,23 @@ bool Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     return true;
 }
 
+bool Texture::RegionInside(int x, int y, int width, int height) const {
+    if (x >= 0 && y >= 0 && width > 0 && height > 0 && width <= width_ - x && height <= height_ - y)
+        return true;
+    LogError("texture '%s': a %dx%d region at %d,%d does not fit its %dx%d image", name_.c_str(),
+             width, height, x, y, width_, height_);
+    return false;
+}
+
+bool Texture::WriteRegion(int x, int y, int width, int height, const std::uint8_t* rgba) {
+    if (!rgba) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    return EditRegion(x, y, width, height, [&](std::uint8_t* topLeft, std::size_t pitch) {
+        for (int row = 0; row < height; ++row)
+            std::copy_n(rgba + row * rowBytes, rowBytes, topLeft + row * pitch);
+    });
+}
+
 void AddTextureListener(TextureListener& listener) {
     auto& listeners = Listeners();
     if (std::find(listeners.begin(), listeners.end(), &listener) == listeners.end())

@@ -42,10 +42,27 @@ public:
     // Replaces the image (text and other generated images). False, with one logged line and
     // the old image kept, on the same bad sizes Create refuses.
     bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // Overwrites a width x height rectangle at (x, y) from the top-left with tightly packed
+    // RGBA rows (glyphs drawn into an atlas). False, with one logged line and nothing written,
+    // when the rectangle does not lie inside the image.
+    bool WriteRegion(int x, int y, int width, int height, const std::uint8_t* rgba);
+    // The same in place: `write(std::uint8_t* topLeft, std::size_t pitch)` changes the
+    // rectangle's pixels, rows `pitch` bytes apart, and the version grows.
+    template <class Write>
+    bool EditRegion(int x, int y, int width, int height, Write&& write) {
+        if (!RegionInside(x, y, width, height)) return false;
+        write(pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4,
+              static_cast<std::size_t>(width_) * 4);
+        ++version_;
+        return true;
+    }
 
     TextureFilter filter = TextureFilter::Linear;
 
 private:
+    // Logs when the rectangle does not lie inside the image.
+    bool RegionInside(int x, int y, int width, int height) const;
+
     std::uint64_t id_;
     std::string name_;
     int width_;

@@ -2,9 +2,10 @@
 // AdProvider: what the game may ask of an advertising package. One provider serves the run
 // (Services::Ads()); on the desktop it is the house provider, in headless tests a scripted one.
 //
-// Contract: every call and every event happens on the main thread. Show* of a kind that is not
-// ready raises AdFailed for that kind instead of showing nothing silently. A shown interstitial
-// ends with InterstitialAdCompleted once closed; a shown rewarded advertisement ends with
+// Contract: every call and every event happens on the main thread (a provider's worker thread
+// hands its reports over with ServiceEvent::Post). Show* of a kind that is not ready raises
+// AdFailed for that kind instead of showing nothing silently. A shown interstitial ends with
+// InterstitialAdCompleted once closed; a shown rewarded advertisement ends with
 // RewardedAdCompleted (watched to the end) or RewardedAdSkipped (closed early).
 
 #include <string>

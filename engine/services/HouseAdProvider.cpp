@@ -1,57 +1,98 @@
 #include "engine/services/HouseAdProvider.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <utility>
+#include <vector>
 
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ScreenDpi.h"
-#include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
 
-const glm::vec4 BACKDROP_COLOR{0.04f, 0.09f, 0.11f, 0.97f};
-const glm::vec4 CARD_COLOR{0.12f, 0.32f, 0.27f, 1.0f};
-const glm::vec4 BAR_BACK_COLOR{0.0f, 0.0f, 0.0f, 0.45f};
-const glm::vec4 BAR_COLOR{0.98f, 0.82f, 0.33f, 1.0f};
-const glm::vec4 CLOSE_READY_COLOR{0.95f, 0.95f, 0.92f, 1.0f};
-const glm::vec4 CLOSE_WAIT_COLOR{0.95f, 0.95f, 0.92f, 0.3f};
-const glm::vec4 BANNER_COLOR{0.12f, 0.32f, 0.27f, 0.95f};
-// Fractions of the screen.
-constexpr float CARD_WIDTH = 0.8f, CARD_HEIGHT = 0.55f;
-constexpr float ART_WIDTH = 0.6f;
-constexpr float BAR_HEIGHT = 0.012f, BAR_BOTTOM = 0.12f;
+// How much of its colour the close cross keeps until it may be used.
+constexpr float CLOSE_WAIT_ALPHA = 0.3f;
+// Parts of the panel, by path from its root.
+constexpr const char* PANEL = "Panel";
+constexpr const char* ART = "Panel/Art";
+constexpr const char* COUNTDOWN = "Panel/Bar/Left";
+constexpr const char* CLOSE_STROKES[] = {"Panel/CloseButton/Stroke1", "Panel/CloseButton/Stroke2"};
+constexpr const char* BANNER = "Banner";
+constexpr const char* BANNER_ART = "Banner/Art";
+// The art's share of the banner's height.
+constexpr float BANNER_ART_HEIGHT = 0.8f;
 
 const std::string PLACEMENT_INTERSTITIAL = "interstitial";
 const std::string PLACEMENT_REWARDED = "rewarded";
 
-// A bar from `a` to `b`, `width` pixels thick.
-void Line(OverlayCanvas& canvas, glm::vec2 a, glm::vec2 b, float width, glm::vec4 color) {
-    const glm::vec2 along = b - a;
-    const float length = std::sqrt(along.x * along.x + along.y * along.y);
-    if (length <= 0.0f) return;
-    const glm::vec2 side = glm::vec2(-along.y, along.x) / length * (width * 0.5f);
-    const std::array<glm::vec2, 4> positions = {a - side, b - side, b + side, a + side};
-    const std::array<glm::vec2, 4> uvs = {glm::vec2(0.0f), glm::vec2(1.0f, 0.0f), glm::vec2(1.0f),
-                                          glm::vec2(0.0f, 1.0f)};
-    const std::array<glm::vec4, 4> colors = {color, color, color, color};
-    const std::array<int, 6> indices = {0, 1, 2, 0, 2, 3};
-    canvas.Triangles(DrawImage{}, positions, uvs, colors, indices);
+template <class T>
+T* Part(GameObject* root, const char* path) {
+    GameObject* object = root ? root->FindChild(path) : nullptr;
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+// The sprite's height over its width; 1 without one.
+float Aspect(const Image* image) {
+    const Sprite* sprite = image ? image->Sprite().get() : nullptr;
+    return sprite && sprite->rect.z > 0.0f ? sprite->rect.w / sprite->rect.z : 1.0f;
 }
 
 }  // namespace
 
-HouseAdProvider::HouseAdProvider(RenderModule* render, std::shared_ptr<const Sprite> art)
-    : render_(render), art_(std::move(art)) {
-    if (render_) render_->AddOverlay(*this, OVERLAY_ORDER);
+HouseAdProvider::HouseAdProvider(std::shared_ptr<const Prefab> panel) : prefab_(std::move(panel)) {}
+
+std::unique_ptr<HouseAdProvider> HouseAdProvider::FromAssets(const std::string& assetsFolder) {
+    const std::string path = assetsFolder + "/" + PANEL_PREFAB;
+    std::ifstream file(path, std::ios::binary);
+    std::shared_ptr<const Prefab> prefab;
+    if (!file) {
+        LogError("house advertisements: cannot read %s; none can be shown", path.c_str());
+    } else {
+        std::ostringstream text;
+        text << file.rdbuf();
+        std::string error;
+        prefab = Prefab::Parse(text.str(), path, &error);
+        if (!prefab) LogError("house advertisements: %s; none can be shown", error.c_str());
+    }
+    return std::make_unique<HouseAdProvider>(std::move(prefab));
 }
 
 HouseAdProvider::~HouseAdProvider() {
-    if (render_) render_->RemoveOverlay(*this);
+    // Out of reach at once (an inactive panel takes no press), gone at the end of the frame.
+    if (GameObject* panel = panel_.Get(); panel && Runtime::HasCurrent()) {
+        panel->SetActive(false);
+        Destroy(panel);
+    }
+}
+
+GameObject* HouseAdProvider::Panel() const {
+    return panel_.Get();
+}
+
+bool HouseAdProvider::EnsurePanel() {
+    if (panel_.Get()) return true;
+    if (!prefab_ || !Runtime::HasCurrent()) return false;
+    GameObject* panel = prefab_->Instantiate();
+    DontDestroyOnLoad(*panel);
+    panel_ = panel;
+    if (auto* close = Part<Button>(panel, CLOSE_BUTTON)) close->OnClick().Add([this] { Close(); });
+    Refresh();
+    return true;
 }
 
 void HouseAdProvider::Load(Slot& slot) {
@@ -70,9 +111,16 @@ void HouseAdProvider::Show(AdKind kind, Slot& slot) {
         failReason_ = "none is loaded";
         return;
     }
+    if (!EnsurePanel()) {
+        failing_ = kind;
+        failReason_ = "the house advertisement panel is missing";
+        return;
+    }
     slot.ready = false;
     showing_ = kind;
     shownFor_ = 0.0f;
+    pressPassed_ = false;
+    Refresh();
 }
 
 bool HouseAdProvider::CanClose() const {
@@ -81,18 +129,10 @@ bool HouseAdProvider::CanClose() const {
     return *showing_ == AdKind::Rewarded || shownFor_ >= INTERSTITIAL_CLOSE_SECONDS;
 }
 
-float HouseAdProvider::CloseButtonSide() const {
-    return screenSize_.x * CLOSE_SIZE;
-}
-
-glm::vec2 HouseAdProvider::CloseButtonMin() const {
-    const float margin = screenSize_.x * CLOSE_MARGIN;
-    return {screenSize_.x - margin - CloseButtonSide(), margin};
-}
-
 void HouseAdProvider::Close() {
     if (!CanClose()) return;
     const AdKind kind = *std::exchange(showing_, std::nullopt);
+    Refresh();
     const std::string network = NETWORK;
     if (kind == AdKind::Interstitial) {
         InterstitialAdCompleted.Raise(network, PLACEMENT_INTERSTITIAL);
@@ -107,6 +147,13 @@ void HouseAdProvider::ShowBanner(BannerSize size, BannerPosition position) {
     bannerSize_ = size;
     bannerPosition_ = position;
     bannerVisible_ = true;
+    EnsurePanel();
+    Refresh();
+}
+
+void HouseAdProvider::HideBanner() {
+    bannerVisible_ = false;
+    Refresh();
 }
 
 void HouseAdProvider::Tick(float realDeltaSeconds) {
@@ -124,39 +171,100 @@ void HouseAdProvider::Tick(float realDeltaSeconds) {
         const AdKind kind = *std::exchange(failing_, std::nullopt);
         AdFailed.Raise(kind, failReason_);
     }
-    if (!showing_) return;
-    shownFor_ += dt;
-    // A rewarded advertisement watched to the end closes itself.
-    if (*showing_ == AdKind::Rewarded && shownFor_ >= REWARDED_SECONDS) Close();
+    if (showing_) {
+        shownFor_ += dt;
+        // A rewarded advertisement watched to the end closes itself.
+        if (*showing_ == AdKind::Rewarded && shownFor_ >= REWARDED_SECONDS) Close();
+    }
+    Refresh();
+}
+
+void HouseAdProvider::Refresh() {
+    GameObject* root = panel_.Get();
+    if (!root) return;
+    if (GameObject* panel = root->FindChild(PANEL)) {
+        if (panel->ActiveSelf() != showing_.has_value()) panel->SetActive(showing_.has_value());
+    }
+    if (showing_) {
+        // The bar empties as the countdown runs: to the reward, or to the close button.
+        const float total =
+            *showing_ == AdKind::Rewarded ? REWARDED_SECONDS : INTERSTITIAL_CLOSE_SECONDS;
+        if (auto* left = Part<Image>(root, COUNTDOWN))
+            left->SetFillAmount(std::clamp(1.0f - shownFor_ / total, 0.0f, 1.0f));
+        // The close cross is faint until it may be used.
+        const bool canClose = CanClose();
+        if (auto* close = Part<Button>(root, CLOSE_BUTTON)) close->SetInteractable(canClose);
+        // The art keeps its sprite's shape at the prefab's width (its sprite is known once the
+        // panel has been woken).
+        if (auto* art = Part<Image>(root, ART)) {
+            RectTransform* rect = art->Rect();
+            rect->SetSizeDelta({rect->SizeDelta().x, rect->SizeDelta().x * Aspect(art)});
+        }
+        for (const char* path : CLOSE_STROKES) {
+            if (auto* stroke = Part<Image>(root, path)) {
+                stroke->SetAlpha(canClose ? 1.0f : CLOSE_WAIT_ALPHA);
+            }
+        }
+    }
+
+    GameObject* banner = root->FindChild(BANNER);
+    if (!banner) return;
+    if (banner->ActiveSelf() != bannerVisible_) banner->SetActive(bannerVisible_);
+    auto* canvas = root->GetComponent<Canvas>();
+    RectTransform* rect = banner->GetComponent<RectTransform>();
+    if (!bannerVisible_ || !canvas || !rect) return;
+    // Density-independent units to pixels, then to the canvas's units.
+    const float scale = canvas->ScaleFactor();
+    const float dp = bannerSize_ == BannerSize::SmartBanner ? 50.0f : BannerDpHeight(bannerSize_);
+    const float height = std::min(dp * ScreenDpi() / 160.0f / scale, canvas->Size().y);
+    const bool top = bannerPosition_ == BannerPosition::Top ||
+                     bannerPosition_ == BannerPosition::TopLeft ||
+                     bannerPosition_ == BannerPosition::TopRight;
+    const float anchor = bannerPosition_ == BannerPosition::Center ? 0.5f : top ? 1.0f : 0.0f;
+    rect->SetAnchors({0.0f, anchor}, {1.0f, anchor});
+    rect->SetPivot({0.5f, anchor});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    rect->SetSizeDelta({0.0f, height});
+    if (auto* art = Part<Image>(root, BANNER_ART)) {
+        const float artHeight = height * BANNER_ART_HEIGHT;
+        art->Rect()->SetSizeDelta({artHeight / Aspect(art), artHeight});
+    }
+}
+
+bool HouseAdProvider::OnPanelButton(glm::vec2 topLeft) const {
+    EventSystem* events = EventSystem::Current();
+    GameObject* root = panel_.Get();
+    if (!events || !root) return false;
+    thread_local std::vector<RaycastHit> hits;
+    const glm::vec2 screen(Canvas::ScreenSize());
+    events->RaycastAll({topLeft.x, screen.y - topLeft.y}, hits);
+    if (hits.empty()) return false;
+    // What the press would reach: the handler above the topmost graphic, if it is one of ours.
+    auto* button = dynamic_cast<Button*>(FindEventHandler<PointerHandler>(hits.front().gameObject));
+    return button && button->transform->IsChildOf(*root->transform);
 }
 
 void HouseAdProvider::FilterInput(std::vector<InputEvent>& events) {
+    if (!showing_) return;
     std::vector<InputEvent> kept;
     kept.reserve(events.size());
     for (const InputEvent& event : events) {
-        if (event.type == InputEvent::Type::PointerDown ||
-            event.type == InputEvent::Type::PointerMove)
-            pointer_ = event.position;
-        if (!showing_) {
-            kept.push_back(event);
-            continue;
-        }
         switch (event.type) {
-            case InputEvent::Type::PointerDown: {
-                const glm::vec2 min = CloseButtonMin();
-                const float side = CloseButtonSide();
-                if (pointer_.x >= min.x && pointer_.x <= min.x + side && pointer_.y >= min.y &&
-                    pointer_.y <= min.y + side)
-                    Close();
+            case InputEvent::Type::PointerDown:
+                pressPassed_ = OnPanelButton(event.position);
+                if (pressPassed_) kept.push_back(event);
                 break;
-            }
+            case InputEvent::Type::PointerMove:
+                if (pressPassed_) kept.push_back(event);
+                break;
             case InputEvent::Type::KeyDown:
                 if (event.key == Key::Escape || event.key == Key::Back) Close();
                 break;
-            case InputEvent::Type::PointerMove:
-                break;
             // Releases go on, so a press held when the panel opened does not stay held.
             case InputEvent::Type::PointerUp:
+                pressPassed_ = false;
+                kept.push_back(event);
+                break;
             case InputEvent::Type::Fingers:
             case InputEvent::Type::KeyUp:
                 kept.push_back(event);
@@ -164,68 +272,6 @@ void HouseAdProvider::FilterInput(std::vector<InputEvent>& events) {
         }
     }
     events = std::move(kept);
-}
-
-void HouseAdProvider::DrawOverlay(OverlayCanvas& canvas) {
-    const glm::vec2 size = canvas.Size();
-    if (size.x > 0.0f && size.y > 0.0f) screenSize_ = size;
-    if (bannerVisible_) DrawBanner(canvas);
-    if (showing_) DrawPanel(canvas);
-}
-
-void HouseAdProvider::DrawBanner(OverlayCanvas& canvas) const {
-    const float dp = bannerSize_ == BannerSize::SmartBanner ? 50.0f : BannerDpHeight(bannerSize_);
-    const float height = std::min(dp * ScreenDpi() / 160.0f, screenSize_.y);
-    const bool top = bannerPosition_ == BannerPosition::Top ||
-                     bannerPosition_ == BannerPosition::TopLeft ||
-                     bannerPosition_ == BannerPosition::TopRight;
-    const float y = bannerPosition_ == BannerPosition::Center ? (screenSize_.y - height) * 0.5f
-                    : top                                     ? screenSize_.y - height
-                                                              : 0.0f;
-    canvas.Quad(DrawImage{}, {0.0f, y}, {screenSize_.x, y + height}, BANNER_COLOR);
-    if (art_ && art_->rect.w > 0.0f) {
-        const float artHeight = height * 0.8f;
-        const float artWidth = artHeight * art_->rect.z / art_->rect.w;
-        const float x = (screenSize_.x - artWidth) * 0.5f;
-        canvas.Quad(DrawImage::Of(art_.get()), {x, y + height * 0.1f},
-                    {x + artWidth, y + height * 0.9f}, glm::vec4(1.0f));
-    }
-}
-
-void HouseAdProvider::DrawPanel(OverlayCanvas& canvas) const {
-    const glm::vec2 s = screenSize_;
-    canvas.Quad(DrawImage{}, {0.0f, 0.0f}, s, BACKDROP_COLOR);
-    const glm::vec2 cardMin =
-        s * glm::vec2((1.0f - CARD_WIDTH) * 0.5f, (1.0f - CARD_HEIGHT) * 0.5f);
-    canvas.Quad(DrawImage{}, cardMin, s - cardMin, CARD_COLOR);
-    if (art_ && art_->rect.z > 0.0f) {
-        const float width = s.x * ART_WIDTH;
-        const float height = width * art_->rect.w / art_->rect.z;
-        const glm::vec2 centre = s * 0.5f;
-        canvas.Quad(DrawImage::Of(art_.get()), centre - glm::vec2(width, height) * 0.5f,
-                    centre + glm::vec2(width, height) * 0.5f, glm::vec4(1.0f));
-    }
-
-    // The bar empties as the countdown runs: to the reward, or to the close button.
-    const float total =
-        *showing_ == AdKind::Rewarded ? REWARDED_SECONDS : INTERSTITIAL_CLOSE_SECONDS;
-    const float left = std::clamp(1.0f - shownFor_ / total, 0.0f, 1.0f);
-    const glm::vec2 barMin{cardMin.x, s.y * BAR_BOTTOM};
-    const glm::vec2 barMax{s.x - cardMin.x, s.y * (BAR_BOTTOM + BAR_HEIGHT)};
-    canvas.Quad(DrawImage{}, barMin, barMax, BAR_BACK_COLOR);
-    if (left > 0.0f)
-        canvas.Quad(DrawImage{}, barMin, {barMin.x + (barMax.x - barMin.x) * left, barMax.y},
-                    BAR_COLOR);
-
-    // The close cross, top right; faint until it may be used.
-    const glm::vec2 topLeft = CloseButtonMin();
-    const float side = CloseButtonSide();
-    const glm::vec2 min{topLeft.x, s.y - topLeft.y - side};
-    const glm::vec2 max = min + glm::vec2(side);
-    const glm::vec4 color = CanClose() ? CLOSE_READY_COLOR : CLOSE_WAIT_COLOR;
-    const float inset = side * 0.25f, width = side * 0.1f;
-    Line(canvas, min + glm::vec2(inset), max - glm::vec2(inset), width, color);
-    Line(canvas, {min.x + inset, max.y - inset}, {max.x - inset, min.y + inset}, width, color);
 }
 
 }  // namespace engine

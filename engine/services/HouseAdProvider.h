@@ -1,16 +1,16 @@
 #pragma once
-// HouseAdProvider: the desktop's advertisements, our own full-screen panel drawn over the game
-// and its interface. An interstitial can be closed once INTERSTITIAL_CLOSE_SECONDS have passed;
-// a rewarded one counts down REWARDED_SECONDS and then reports complete, or skip when closed
-// before that. Either kind takes LOAD_SECONDS to become ready after a load.
+// HouseAdProvider: the desktop's advertisements, our own full-screen panel over the game and
+// its interface. An interstitial can be closed once INTERSTITIAL_CLOSE_SECONDS have passed; a
+// rewarded one counts down REWARDED_SECONDS and then reports complete, or skip when closed
+// before that. Either kind takes LOAD_SECONDS to become ready after a load. All timing is real
+// time fed through Tick.
 //
-// All timing is real time fed through Tick. While the panel is up it takes every press, move
-// and key from the frame's input (releases pass on, so nothing stays held), and closes on a
-// press of its close button or the Escape / Back key.
-//
-// Layout, in screen pixels from the top-left (scripts tap it there): the close button is a
-// square of side CLOSE_SIZE x the screen width, CLOSE_MARGIN x the width in from the top and
-// right edges.
+// The panel and the banner are an interface prefab (PANEL_PREFAB under the assets folder): a
+// canvas above every other, made the first time it is needed and kept for the run. Its close
+// button (CLOSE_BUTTON) is an ordinary Button, interactable while the panel may be closed, so a
+// press on it through the event system closes the panel, as does the Escape / Back key. While
+// the panel is up the game under it gets no press, move or key (releases pass on, so nothing
+// stays held): only a press on one of the panel's buttons goes through, to the interface.
 
 #include <memory>
 #include <optional>
@@ -18,29 +18,29 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/Overlay.h"
+#include "engine/core/Object.h"
 #include "engine/services/AdProvider.h"
 
 namespace engine {
 
-class RenderModule;
-struct Sprite;
+class GameObject;
+class Prefab;
 
-class HouseAdProvider final : public AdProvider, public Overlay {
+class HouseAdProvider final : public AdProvider {
 public:
     static constexpr float LOAD_SECONDS = 0.5f;
     static constexpr float INTERSTITIAL_CLOSE_SECONDS = 3.0f;
     static constexpr float REWARDED_SECONDS = 5.0f;
-    static constexpr float CLOSE_SIZE = 0.12f;
-    static constexpr float CLOSE_MARGIN = 0.03f;
-    // Above the interface.
-    static constexpr int OVERLAY_ORDER = 1000;
     static constexpr const char* NETWORK = "house";
+    static constexpr const char* PANEL_PREFAB = "prefabs/HouseAdvertisement.json";
+    // Objects of the prefab, by path from its root.
+    static constexpr const char* CLOSE_BUTTON = "Panel/CloseButton";
 
-    // Draws on `render` when given (it must outlive this provider), showing `art` in the middle
-    // of the panel (null: the panel alone). Without a module nothing is drawn; timing and input
-    // work the same.
-    HouseAdProvider(RenderModule* render, std::shared_ptr<const Sprite> art);
+    // `panel`: the parsed prefab. Without one nothing can be shown: every show fails, saying so.
+    explicit HouseAdProvider(std::shared_ptr<const Prefab> panel);
+    // The prefab from `assetsFolder`; a missing or broken file is one logged line naming it, and
+    // a provider without a panel.
+    static std::unique_ptr<HouseAdProvider> FromAssets(const std::string& assetsFolder);
     ~HouseAdProvider() override;
     HouseAdProvider(const HouseAdProvider&) = delete;
     HouseAdProvider& operator=(const HouseAdProvider&) = delete;
@@ -54,24 +54,19 @@ public:
     bool IsShowing() const override { return showing_.has_value(); }
 
     void ShowBanner(BannerSize size, BannerPosition position) override;
-    void HideBanner() override { bannerVisible_ = false; }
-    void DestroyBanner() override { bannerVisible_ = false; }
+    void HideBanner() override;
+    void DestroyBanner() override { HideBanner(); }
     bool IsBannerVisible() const override { return bannerVisible_; }
 
     void Tick(float realDeltaSeconds) override;
     void FilterInput(std::vector<InputEvent>& events) override;
-    void DrawOverlay(OverlayCanvas& canvas) override;
 
-    // The screen the panel lays itself out on, in pixels (the app keeps it current; drawing
-    // updates it too).
-    void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
     // Seconds the current advertisement has been up; 0 without one.
     float ShownSeconds() const { return showing_ ? shownFor_ : 0.0f; }
     // Whether the close button would close the panel now.
     bool CanClose() const;
-    // The close button, top-left corner and size, in pixels from the top-left.
-    glm::vec2 CloseButtonMin() const;
-    float CloseButtonSide() const;
+    // The panel's root once made (the first show or banner), else null.
+    GameObject* Panel() const;
 
 private:
     struct Slot {
@@ -82,11 +77,15 @@ private:
     void Load(Slot& slot);
     void Show(AdKind kind, Slot& slot);
     void Close();
-    void DrawBanner(OverlayCanvas& canvas) const;
-    void DrawPanel(OverlayCanvas& canvas) const;
+    // Makes the panel when it is not there (yet, or any more); false without a prefab.
+    bool EnsurePanel();
+    // Brings the panel's widgets up to the countdown and the banner's place.
+    void Refresh();
+    // Whether a press at (x, y) from the top-left lands on one of the panel's buttons.
+    bool OnPanelButton(glm::vec2 topLeftPixels) const;
 
-    RenderModule* render_;
-    std::shared_ptr<const Sprite> art_;
+    std::shared_ptr<const Prefab> prefab_;
+    Ref<GameObject> panel_;
     Slot interstitial_, rewarded_;
     std::optional<AdKind> showing_;
     float shownFor_ = 0.0f;
@@ -95,8 +94,7 @@ private:
     bool bannerVisible_ = false;
     BannerSize bannerSize_ = BannerSize::Banner;
     BannerPosition bannerPosition_ = BannerPosition::Bottom;
-    glm::vec2 screenSize_{1080.0f, 1920.0f};
-    glm::vec2 pointer_{0.0f};
+    bool pressPassed_ = false;  // the press under way went to the panel's buttons
 };
 
 }  // namespace engine

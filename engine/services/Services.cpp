@@ -1,15 +1,53 @@
 #include "engine/services/Services.h"
 
+#include <cassert>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/services/HouseAdProvider.h"
+#include "engine/services/MainThreadQueue.h"
 #include "engine/services/NetworkReachability.h"
 #include "engine/services/ScriptedAdProvider.h"
 
 namespace engine {
 
 namespace {
+
+template <ScriptedAdOutcome OUTCOME>
+std::unique_ptr<AdProvider> MakeScriptedAds(const ServiceRequest&) {
+    return std::make_unique<ScriptedAdProvider>(OUTCOME);
+}
+
+std::unique_ptr<AdProvider> MakeHouseAds(const ServiceRequest& request) {
+    return HouseAdProvider::FromAssets(request.assetsFolder);
+}
+
+const ProviderEntry<AdProvider> AD_PROVIDERS[] = {
+    {HouseAdProvider::NETWORK, MakeHouseAds, false},
+    {"ready-complete", MakeScriptedAds<ScriptedAdOutcome::ReadyComplete>, true},
+    {"ready-skip", MakeScriptedAds<ScriptedAdOutcome::ReadySkip>, true},
+    {"fail", MakeScriptedAds<ScriptedAdOutcome::Fail>, true},
+    {"never", MakeScriptedAds<ScriptedAdOutcome::Never>, true},
+    {"not-ready", MakeScriptedAds<ScriptedAdOutcome::NotReady>, true},
+};
+
+// What answers for advertisements when none is installed (a programming error, reported
+// where it is found): nothing ever loads or shows, and nothing is ticked to report it.
+class NoAdProvider final : public AdProvider {
+public:
+    void LoadInterstitial() override {}
+    bool IsInterstitialReady() const override { return false; }
+    void ShowInterstitial() override {}
+    void LoadRewarded() override {}
+    bool IsRewardedReady() const override { return false; }
+    void ShowRewarded() override {}
+    bool IsShowing() const override { return false; }
+    void ShowBanner(BannerSize, BannerPosition) override {}
+    void HideBanner() override {}
+    void DestroyBanner() override {}
+    bool IsBannerVisible() const override { return false; }
+};
 
 std::unique_ptr<AdProvider>& AdsSlot() {
     static std::unique_ptr<AdProvider> provider;
@@ -28,10 +66,24 @@ std::unique_ptr<ServicesModule>& ModuleSlot() {
 
 }  // namespace
 
+std::span<const ProviderEntry<AdProvider>> AdProviders() {
+    return AD_PROVIDERS;
+}
+
 AdProvider& Services::Ads() {
-    std::unique_ptr<AdProvider>& slot = AdsSlot();
-    if (!slot) slot = std::make_unique<ScriptedAdProvider>();
-    return *slot;
+    if (AdProvider* provider = AdsSlot().get()) return *provider;
+    assert(false && "Services::Ads() before InstallServices");
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        LogError("advertisements asked for before any provider is installed; none will show");
+    }
+    static NoAdProvider none;
+    return none;
+}
+
+bool Services::HasAds() {
+    return AdsSlot() != nullptr;
 }
 
 void Services::SetAds(std::unique_ptr<AdProvider> provider) {
@@ -58,25 +110,29 @@ void Services::SetAdsRemoved(bool removed) {
 }
 
 void ServicesModule::Animate(float /*deltaTime*/) {
-    Services::Ads().Tick(Time::unscaledDeltaTime);
+    MainThreadQueue::Main().Flush();
+    if (Services::HasAds()) Services::Ads().Tick(Time::unscaledDeltaTime);
 }
 
-bool InstallServices(Runtime& runtime, RenderModule* render, const std::string& adsOutcome,
-                     std::shared_ptr<const Sprite> art) {
+bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
     bool known = true;
-    if (adsOutcome.empty()) {
-        Services::SetAds(std::make_unique<HouseAdProvider>(render, std::move(art)));
-    } else if (const auto outcome = ScriptedAdOutcomeFromName(adsOutcome)) {
-        Services::SetAds(std::make_unique<ScriptedAdProvider>(*outcome));
-        // A scripted run chooses what the advertisements do: whether this machine happens to
-        // be online must not change the outcome.
-        Services::SetNetworkOverride(true);
-    } else {
-        LogError("advertisements: unknown scripted outcome '%s'; using the house ones",
-                 adsOutcome.c_str());
-        Services::SetAds(std::make_unique<HouseAdProvider>(render, std::move(art)));
+    ChosenProvider<AdProvider> ads = ChooseProvider(AdProviders(), request.ads, request);
+    if (!ads.provider) {
+        if (ads.entry) {
+            LogError("advertisements: the provider '%s' cannot serve here; using the default",
+                     request.ads.c_str());
+        } else {
+            LogError("advertisements: no provider named '%s' (there are %s); using the default",
+                     request.ads.c_str(), ProviderNames(AdProviders()).c_str());
+        }
         known = false;
+        ads = ChooseProvider(AdProviders(), "", request);
     }
+    // A scripted run chooses what the advertisements do: whether this machine happens to be
+    // online must not change the outcome.
+    if (ads.entry && ads.entry->demandOnly) Services::SetNetworkOverride(true);
+    Services::SetAds(std::move(ads.provider));
+
     std::unique_ptr<ServicesModule>& module = ModuleSlot();
     if (module) runtime.RemoveModule(*module);
     module = std::make_unique<ServicesModule>();

@@ -3,34 +3,46 @@
 //
 //   engine::Services::Ads().ShowRewarded();
 //
-// Until the app installs the run's providers (and in tests) the advertising provider is a
-// ScriptedAdProvider that loads at once and completes every advertisement, and the network is
-// whatever the system reports.
+// Each service is an interface (AdProvider.h; the store, analytics, notifications, rating and
+// the web view follow the same shape) with one provider a run, chosen by InstallServices from
+// the service's table of providers (ProviderTable.h). Nothing is chosen silently: asking for a
+// service before one is installed is a programming error (an assertion in debug builds, one
+// logged line, and an answer that has nothing to offer: every advertisement fails).
 //
-// The app's part (see InstallServices): choose the provider from the command line, tick it
-// every frame with real time, hand it each frame's input first, and take it down before the
-// render module goes.
+// The app's part: InstallServices at start (providers by name from the command line), which
+// adds the ServicesModule to the frame: it raises what worker threads have posted (see
+// MainThreadQueue) and ticks the providers with real time; hand the frame's input to
+// Ads().FilterInput first; UninstallServices before the runtime goes.
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/services/AdProvider.h"
+#include "engine/services/ProviderTable.h"
 
 namespace engine {
-
-class RenderModule;
-struct Sprite;
 
 // The settings-store key of the advertisements-removed state (1 removed, absent or 0 not).
 inline constexpr const char* ADS_REMOVED_KEY = "ServicesAdsRemoved";
 
+// What a run asks of its services.
+struct ServiceRequest {
+    // The advertising provider by name (empty: the first that is not demand-only, the house
+    // advertisements): "house", or a scripted outcome ("ready-complete", ... see
+    // ScriptedAdProvider.h).
+    std::string ads;
+    // Where the house providers find their panels.
+    std::string assetsFolder;
+};
+
 class Services {
 public:
     static AdProvider& Ads();
-    // Replaces the provider (null: the default scripted one). Not while one of its events is
-    // being raised.
+    static bool HasAds();
+    // Installs a provider directly (tests); null takes it out.
     static void SetAds(std::unique_ptr<AdProvider> provider);
 
     // The system's answer, unless a test or script has fixed it.
@@ -42,22 +54,21 @@ public:
     static void SetAdsRemoved(bool removed);
 };
 
-// Ticks the advertising provider once a frame with the frame's real time (in the animate step,
-// so a time scale of 0 does not stop it).
+// The advertising providers, in order of preference.
+std::span<const ProviderEntry<AdProvider>> AdProviders();
+
+// Once a frame, in the animate step (so a time scale of 0 stops nothing): raises what worker
+// threads posted, then ticks the providers with the frame's real time.
 class ServicesModule final : public FrameModule {
 public:
     void Animate(float deltaTime) override;
 };
 
-// The app's set-up in one call: `adsOutcome` empty gives the house provider drawn on `render`
-// (null: not drawn) with `art` on its panel, otherwise the scripted provider of that name
-// (CommandLine --ads), with the network taken as reachable so that the script alone decides.
-// Adds a ServicesModule to `runtime`. False, with one logged line, for an
-// unknown outcome name (the house provider is used then).
-bool InstallServices(Runtime& runtime, RenderModule* render, const std::string& adsOutcome,
-                     std::shared_ptr<const Sprite> art);
-// Takes the module out of the runtime and puts the default provider back; call before the
-// render module and the runtime are destroyed.
+// Installs the providers `request` names and adds a ServicesModule to `runtime`. A demand-only
+// advertising provider (scripted) decides the outcome alone: the network is taken as
+// reachable. False, with one logged line, for a name no table has (the default serves then).
+bool InstallServices(Runtime& runtime, const ServiceRequest& request);
+// Takes the module out of the runtime and the providers down.
 void UninstallServices(Runtime& runtime);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout_internal.h"
+#include "engine/ui/UiMeshWriter.h"
 
 namespace engine {
 
@@ -195,19 +196,24 @@ void Canvas::ApplyLayout() {
     Walk(*gameObject, 0, nothing);
 }
 
-void Canvas::Build(UiDrawList& list) {
+void Canvas::DrawAll(DrawList& list) {
+    thread_local std::vector<Canvas*> canvases;
+    // Once a frame, so a reparented rectangle never keeps a stale size for long.
+    detail::RefreshSizes();
+    RootCanvases(canvases);
+    for (Canvas* canvas : canvases)
+        canvas->Build(list);
+}
+
+void Canvas::Build(DrawList& list) {
     RefreshRoot();
     if (isRoot_) PlaceOnScreen();
-    list.screenWidth = screenSize.x;
-    list.screenHeight = screenSize.y;
     std::size_t compared = 0;
-    const bool same = built_ && builtLayout_ == detail::LayoutRevision() &&
+    const bool same = hasBuild_ && builtLayout_ == detail::LayoutRevision() &&
                       builtScreen_ == screenSize && StillAsBuilt(*gameObject, compared) &&
                       compared == drawn_.size();
     if (!same) Rebuild();
-    std::size_t command = 0;
-    AppendTriangles(builtList_, 0, builtList_.vertices.size(), 0, builtList_.indices.size(),
-                    command, list);
+    list.Replay(built_);
 }
 
 bool Canvas::StillAsBuilt(const GameObject& object, std::size_t& next) const {
@@ -235,14 +241,12 @@ void Canvas::Rebuild() {
     // are copied from the last build instead of being made again (while the layout and screen
     // are the same).
     const bool reuse =
-        built_ && builtLayout_ == detail::LayoutRevision() && builtScreen_ == screenSize;
-    std::swap(builtList_, previousList_);
+        hasBuild_ && builtLayout_ == detail::LayoutRevision() && builtScreen_ == screenSize;
+    std::swap(built_, previousBuild_);
     std::swap(drawn_, previousDrawn_);
-    builtList_.Clear();
-    builtList_.screenWidth = screenSize.x;
-    builtList_.screenHeight = screenSize.y;
+    built_.Clear();
     drawn_.clear();
-    std::size_t previousCommand = 0;
+    BlockCursor cursor;
     UiDrawContext context{this, ScaleFactor(), screenSize.y};
     auto draw = [&](GameObject& object, int) {
         for (const auto& component : object.Components()) {
@@ -250,63 +254,57 @@ void Canvas::Rebuild() {
             auto* graphic = static_cast<Graphic*>(component.get());
             if (!graphic->IsActiveAndEnabled()) continue;
             const std::size_t at = drawn_.size();
-            Drawn drawn{graphic, 0, 0, builtList_.vertices.size(), 0, builtList_.indices.size(), 0};
+            Drawn drawn{graphic, 0, 0, built_.vertices.size(), 0, built_.indices.size(), 0};
             if (reuse && at < previousDrawn_.size() && previousDrawn_[at].Same(*graphic)) {
                 const Drawn& old = previousDrawn_[at];
-                AppendTriangles(previousList_, old.firstVertex, old.vertexCount, old.firstIndex,
-                                old.indexCount, previousCommand, builtList_);
+                AppendGraphic(previousBuild_, old.firstVertex, old.vertexCount, old.firstIndex,
+                              old.indexCount, cursor, built_);
             } else {
-                graphic->Populate(builtList_, context);
+                graphic->Populate(built_, context);
             }
             // Taken after drawing: the graphic's world matrix is up to date now, so any later
             // move of it or of a parent moves the version again.
             drawn.revision = graphic->Revision();
             drawn.transformVersion = graphic->transform->Version();
-            drawn.vertexCount = builtList_.vertices.size() - drawn.firstVertex;
-            drawn.indexCount = builtList_.indices.size() - drawn.firstIndex;
+            drawn.vertexCount = built_.vertices.size() - drawn.firstVertex;
+            drawn.indexCount = built_.indices.size() - drawn.firstIndex;
             drawn_.push_back(drawn);
         }
     };
     Walk(*gameObject, 0, draw);
     builtLayout_ = detail::LayoutRevision();
     builtScreen_ = screenSize;
-    built_ = true;
+    hasBuild_ = true;
 }
 
-void Canvas::AppendTriangles(const UiDrawList& from, std::size_t firstVertex,
-                             std::size_t vertexCount, std::size_t firstIndex,
-                             std::size_t indexCount, std::size_t& command, UiDrawList& to) {
-    const auto shift = static_cast<int>(to.vertices.size()) - static_cast<int>(firstVertex);
-    const auto toFirstIndex = static_cast<std::uint32_t>(to.indices.size());
-    to.vertices.insert(to.vertices.end(), from.vertices.begin() + firstVertex,
-                       from.vertices.begin() + firstVertex + vertexCount);
-    to.indices.resize(to.indices.size() + indexCount);
-    int* out = to.indices.data() + toFirstIndex;
-    const int* in = from.indices.data() + firstIndex;
-    for (std::size_t i = 0; i < indexCount; ++i)
-        out[i] = in[i] + shift;
-    // The commands over these indices; `command` moves on through `from`, as callers copy
-    // their ranges in order.
-    const std::size_t end = firstIndex + indexCount;
-    for (; indexCount > 0 && command < from.commands.size(); ++command) {
-        const UiDrawCommand& source = from.commands[command];
-        const std::size_t sourceEnd = std::size_t{source.firstIndex} + source.indexCount;
-        if (sourceEnd <= firstIndex) continue;
-        if (source.firstIndex >= end) break;
-        const std::size_t lo = std::max<std::size_t>(source.firstIndex, firstIndex);
-        const std::size_t hi = std::min(sourceEnd, end);
-        const UiDrawCommand piece{source.texture,
-                                  toFirstIndex + static_cast<std::uint32_t>(lo - firstIndex),
-                                  static_cast<std::uint32_t>(hi - lo)};
-        // As the mesh writer does: consecutive triangles on one texture share a command.
-        UiDrawCommand* last = to.commands.empty() ? nullptr : &to.commands.back();
-        if (last && last->texture == piece.texture &&
-            last->firstIndex + last->indexCount == piece.firstIndex) {
-            last->indexCount += piece.indexCount;
-        } else {
-            to.commands.push_back(piece);
+void Canvas::AppendGraphic(const DrawRecording& from, std::size_t firstVertex,
+                           std::size_t vertexCount, std::size_t firstIndex, std::size_t indexCount,
+                           BlockCursor& cursor, DrawRecording& to) {
+    if (vertexCount == 0) return;  // drew nothing: nothing to keep
+    const std::size_t vertexEnd = firstVertex + vertexCount, indexEnd = firstIndex + indexCount;
+    // The blocks the graphic's vertices lie in; its triangles use only its own vertices, and
+    // in each block only the ones of that block.
+    for (; cursor.block < from.blocks.size() && cursor.firstVertex < vertexEnd; ++cursor.block) {
+        const DrawRecording::Block& block = from.blocks[cursor.block];
+        const std::size_t blockVertexEnd = cursor.firstVertex + block.vertexCount;
+        const std::size_t blockIndexEnd = cursor.firstIndex + block.indexCount;
+        if (blockVertexEnd > firstVertex) {
+            const std::size_t v0 = std::max(cursor.firstVertex, firstVertex);
+            const std::size_t v1 = std::min(blockVertexEnd, vertexEnd);
+            const std::size_t i0 = std::clamp(cursor.firstIndex, firstIndex, indexEnd);
+            const std::size_t i1 = std::clamp(blockIndexEnd, firstIndex, indexEnd);
+            const DrawSpan span = to.Append(block.texture, block.material, block.blend,
+                                            static_cast<int>(v1 - v0), static_cast<int>(i1 - i0));
+            std::copy(from.vertices.begin() + static_cast<std::ptrdiff_t>(v0),
+                      from.vertices.begin() + static_cast<std::ptrdiff_t>(v1), span.vertices);
+            // Indices count from the block's first vertex, there and here.
+            const int shift = span.baseVertex - static_cast<int>(v0 - cursor.firstVertex);
+            for (std::size_t i = i0; i < i1; ++i)
+                span.indices[i - i0] = from.indices[i] + shift;
         }
-        if (sourceEnd > end) break;  // the rest of this command belongs to the next range
+        if (blockVertexEnd > vertexEnd) break;  // the rest of this block is the next graphic's
+        cursor.firstVertex = blockVertexEnd;
+        cursor.firstIndex = blockIndexEnd;
     }
 }
 

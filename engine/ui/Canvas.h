@@ -18,7 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -49,6 +49,9 @@ public:
     static glm::ivec2 ScreenSize();
     // Every enabled, active root canvas, in drawing order.
     static void RootCanvases(std::vector<Canvas*>& out);
+    // Lays out every root canvas and appends what each draws to `list`, in drawing order (the
+    // interface's part of a frame).
+    static void DrawAll(DrawList& list);
 
     glm::vec2 ReferenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(glm::vec2 resolution);
@@ -69,7 +72,9 @@ public:
     // Lays out and appends every graphic that draws. The canvas keeps what it built and appends
     // that again while nothing it was made from has changed: the same graphics drawing in the
     // same order, each with its revision and its Transform's version, the layout, the screen.
-    void Build(UiDrawList& list);
+    void Build(DrawList& list);
+    // What the last Build appended.
+    const DrawRecording& Built() const { return built_; }
     // Appends every raycast-target graphic under a screen point (pixels from the bottom-left)
     // in drawing order, bottom first.
     void Raycast(glm::vec2 screenPoint, std::vector<RaycastHit>& hits);
@@ -92,11 +97,15 @@ private:
     // `next` counts the ones compared.
     bool StillAsBuilt(const GameObject& object, std::size_t& next) const;
     void Rebuild();
-    // Appends a range of `from`'s vertices and indices to `to` with their commands, merging
-    // them as the mesh writer would; `command` is where to start looking in `from`'s commands.
-    static void AppendTriangles(const UiDrawList& from, std::size_t firstVertex,
-                                std::size_t vertexCount, std::size_t firstIndex,
-                                std::size_t indexCount, std::size_t& command, UiDrawList& to);
+    // Appends one graphic's vertices and indices, kept in `from`, to `to`, block by block as
+    // its mesh writer made them; `block` (with the vertex and index it starts at) is where to
+    // start looking in `from`, as graphics are copied in order.
+    struct BlockCursor {
+        std::size_t block = 0, firstVertex = 0, firstIndex = 0;
+    };
+    static void AppendGraphic(const DrawRecording& from, std::size_t firstVertex,
+                              std::size_t vertexCount, std::size_t firstIndex,
+                              std::size_t indexCount, BlockCursor& cursor, DrawRecording& to);
 
     // One graphic of a build, what it was drawn from and where its triangles are.
     struct Drawn {
@@ -118,9 +127,9 @@ private:
 
     // The last build (indices from its own first vertex) and the one before, kept for its
     // memory and for the graphics that did not change.
-    UiDrawList builtList_, previousList_;
+    DrawRecording built_, previousBuild_;
     std::vector<Drawn> drawn_, previousDrawn_;
-    bool built_ = false;
+    bool hasBuild_ = false;
     std::uint64_t builtLayout_ = 0;  // the layout revision it was built at
     glm::ivec2 builtScreen_{0};
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiMeshWriter.h"
 
 namespace engine {
 
@@ -56,7 +57,7 @@ bool Graphic::HitTest(glm::vec2 screenPoint) const {
     return Rect()->ContainsScreenPoint(screenPoint);
 }
 
-UiColor8 Graphic::VertexColor() const {
+glm::u8vec4 Graphic::VertexColor() const {
     return ToColor8(color_ * tint_);
 }
 

@@ -7,17 +7,18 @@
 
 #include <cstdint>
 
+#include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 class Canvas;
 class RectTransform;
+struct DrawRecording;
 
 // What a graphic needs to know while it writes its triangles.
 struct UiDrawContext {
@@ -39,9 +40,9 @@ public:
 
     RectTransform* Rect() const;
 
-    // Appends this graphic's triangles. Everything they are made from besides the object's
-    // Transform, its rectangle and the canvas must move Revision() when it changes.
-    virtual void Populate(UiDrawList& list, const UiDrawContext& context) = 0;
+    // Appends this graphic's triangles (see UiMeshWriter). Everything they are made from besides
+    // the object's Transform, its rectangle and the canvas must move Revision() when it changes.
+    virtual void Populate(DrawRecording& mesh, const UiDrawContext& context) = 0;
     // Moves whenever what this graphic draws may have changed; never the same for two graphics,
     // so a canvas keeps what it built while every graphic in it keeps its revision.
     std::uint64_t Revision() const { return revision_; }
@@ -54,7 +55,7 @@ public:
 protected:
     Graphic();
     // Colour times tint, as bytes for the vertices.
-    UiColor8 VertexColor() const;
+    glm::u8vec4 VertexColor() const;
     // Call after changing anything Populate reads.
     void MarkChanged();
 

@@ -8,9 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFields_internal.h"
-#include "engine/ui/UiSprite.h"
+#include "engine/ui/UiMeshWriter.h"
 
 namespace engine {
 
@@ -61,10 +63,15 @@ void Image::ResolveSprite() {
         sprite_.reset();
         return;
     }
-    sprite_ = UiSprites::Find(spriteName_.name);
-    if (!sprite_) {
-        LogError("Image %s: no sprite \"%s\" (field sprite); drawing plain colour",
-                 gameObject->Path().c_str(), spriteName_.name.c_str());
+    // The render module's library draws its placeholder for a sprite it lacks (and says so).
+    if (RenderModule* render = RenderModule::Current()) {
+        sprite_ = render->Sprites().Get(spriteName_.name);
+    } else {
+        sprite_.reset();
+        LogError(
+            "Image %s: no sprite \"%s\" (field sprite) without an image library; drawing "
+            "plain colour",
+            gameObject->Path().c_str(), spriteName_.name.c_str());
     }
 }
 
@@ -73,7 +80,7 @@ void Image::SetSprite(const std::string& name) {
     ResolveSprite();
 }
 
-void Image::SetSprite(std::shared_ptr<UiSprite> sprite) {
+void Image::SetSprite(std::shared_ptr<const engine::Sprite> sprite) {
     spriteName_.name.clear();
     sprite_ = std::move(sprite);
     MarkChanged();
@@ -83,12 +90,20 @@ void Image::SetFillAmount(float amount) {
     Set(fillAmount_, Clamp01(amount));
 }
 
-void Image::Populate(UiDrawList& list, const UiDrawContext& context) {
-    UiMeshWriter writer(list, LocalToScreen(transform->LocalToWorldMatrix(), context.screenHeight),
+glm::vec4 Image::SpriteUv() const {
+    if (!sprite_ || !sprite_->texture) return {0.0f, 0.0f, 1.0f, 1.0f};
+    // Sprites measure v up from the bottom; the draw list down from the top.
+    const glm::vec2 uvMin = sprite_->UvMin(), uvMax = sprite_->UvMax();
+    return {uvMin.x, 1.0f - uvMax.y, uvMax.x, 1.0f - uvMin.y};
+}
+
+void Image::Populate(DrawRecording& mesh, const UiDrawContext& context) {
+    UiMeshWriter writer(mesh, LocalToScreen(transform->LocalToWorldMatrix(), context.screenHeight),
                         VertexColor());
-    writer.SetTexture(sprite_ && sprite_->texture ? sprite_->texture.get() : nullptr);
+    static const std::shared_ptr<const Texture> untextured;
+    writer.SetTexture(sprite_ ? sprite_->texture : untextured);
     const UiRect rect = Rect()->Rect();
-    const glm::vec4 uv = sprite_ ? sprite_->uv : glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    const glm::vec4 uv = SpriteUv();
     switch (type_) {
         case Type::Simple:
             writer.AddQuad(rect.min, rect.Max(), {uv.x, uv.y}, {uv.z, uv.w});
@@ -107,12 +122,13 @@ void Image::Populate(UiDrawList& list, const UiDrawContext& context) {
 
 void Image::PopulateSliced(UiMeshWriter& writer) {
     const UiRect rect = Rect()->Rect();
-    if (!sprite_ || sprite_->size.x <= 0.0f || sprite_->size.y <= 0.0f) {
+    const glm::vec2 size = sprite_ ? glm::vec2(sprite_->rect.z, sprite_->rect.w) : glm::vec2(0.0f);
+    if (!sprite_ || !sprite_->texture || size.x <= 0.0f || size.y <= 0.0f) {
         writer.AddQuad(rect.min, rect.Max(), {0.0f, 0.0f}, {1.0f, 1.0f});
         return;
     }
     const glm::vec4 border = glm::max(sprite_->border, glm::vec4(0.0f));  // l, b, r, t
-    const glm::vec4 uv = sprite_->uv;
+    const glm::vec4 uv = SpriteUv();
     // Borders shrink together when the rectangle is smaller than they are.
     const float fitX = border.x + border.z > rect.size.x && border.x + border.z > 0.0f
                            ? rect.size.x / (border.x + border.z)
@@ -124,7 +140,7 @@ void Image::PopulateSliced(UiMeshWriter& writer) {
                          rect.Max().x};
     const float ys[4] = {rect.min.y, rect.min.y + border.y * fitY, rect.Max().y - border.w * fitY,
                          rect.Max().y};
-    const float du = (uv.z - uv.x) / sprite_->size.x, dv = (uv.w - uv.y) / sprite_->size.y;
+    const float du = (uv.z - uv.x) / size.x, dv = (uv.w - uv.y) / size.y;
     const float us[4] = {uv.x, uv.x + border.x * du, uv.z - border.z * du, uv.z};
     // v runs downwards: the bottom row of the rectangle is the bottom of the sprite.
     const float vs[4] = {uv.w, uv.w - border.y * dv, uv.y + border.w * dv, uv.y};
@@ -139,7 +155,7 @@ void Image::PopulateSliced(UiMeshWriter& writer) {
 
 void Image::PopulateHorizontal(UiMeshWriter& writer) {
     if (fillAmount_ <= 0.0f) return;
-    const Mapping map{Rect()->Rect(), sprite_ ? sprite_->uv : glm::vec4(0, 0, 1, 1)};
+    const Mapping map{Rect()->Rect(), SpriteUv()};
     const bool fromRight = fillOrigin_ == FillOrigin::Right;
     const float from = fromRight ? 1.0f - fillAmount_ : 0.0f;
     const float to = fromRight ? 1.0f : fillAmount_;
@@ -149,7 +165,7 @@ void Image::PopulateHorizontal(UiMeshWriter& writer) {
 
 void Image::PopulateRadial(UiMeshWriter& writer) {
     if (fillAmount_ <= 0.0f) return;
-    const Mapping map{Rect()->Rect(), sprite_ ? sprite_->uv : glm::vec4(0, 0, 1, 1)};
+    const Mapping map{Rect()->Rect(), SpriteUv()};
     // Angles are taken on the rectangle squashed to a square, so a quarter fill is always one
     // quadrant; 0 points right, angles grow anticlockwise.
     const float tau = glm::two_pi<float>();
@@ -174,11 +190,18 @@ void Image::PopulateRadial(UiMeshWriter& writer) {
         const float reach = std::max(std::abs(d.x), std::abs(d.y));
         return glm::vec2(0.5f) + 0.5f * d / reach;  // fractions of the rectangle
     };
-    auto vertex = [&](glm::vec2 f) { return writer.AddVertex(map.Position(f), map.Uv(f)); };
-
-    const int centre = vertex({0.5f, 0.5f});
-    int previous = vertex(edgePoint(start));
-    // The corners the sweep passes, then its end: a fan of at most five triangles.
+    // The centre, the start, the corners the sweep passes and its end: a fan of at most five
+    // triangles.
+    constexpr int MAX_FAN_POINTS = 8;
+    glm::vec2 points[MAX_FAN_POINTS], uvs[MAX_FAN_POINTS];
+    int count = 0;
+    auto vertex = [&](glm::vec2 f) {
+        points[count] = map.Position(f);
+        uvs[count] = map.Uv(f);
+        ++count;
+    };
+    vertex({0.5f, 0.5f});
+    vertex(edgePoint(start));
     const float eighth = tau / 8.0f;
     const float direction = fillClockwise_ ? -1.0f : 1.0f;
     // The first corner angle strictly beyond the start, in the sweep's direction.
@@ -186,14 +209,12 @@ void Image::PopulateRadial(UiMeshWriter& writer) {
                        ? (std::floor((start - eighth) / (2 * eighth)) + 1) * 2 * eighth + eighth
                        : (std::ceil((start - eighth) / (2 * eighth)) - 1) * 2 * eighth + eighth;
     const float end = start + sweep;
-    while (direction > 0.0f ? corner < end : corner > end) {
-        const int next = vertex(edgePoint(corner));
-        writer.AddTriangle(centre, previous, next);
-        previous = next;
+    while ((direction > 0.0f ? corner < end : corner > end) && count < MAX_FAN_POINTS - 1) {
+        vertex(edgePoint(corner));
         corner += direction * 2 * eighth;
     }
-    const int last = vertex(edgePoint(end));
-    writer.AddTriangle(centre, previous, last);
+    vertex(edgePoint(end));
+    writer.AddFan(points, uvs, count);
 }
 
 }  // namespace engine

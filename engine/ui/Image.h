@@ -14,7 +14,9 @@
 
 namespace engine {
 
-struct UiSprite;
+struct DrawRecording;
+struct Sprite;
+class UiMeshWriter;
 
 class Image final : public Graphic {
 public:
@@ -23,10 +25,12 @@ public:
     // Horizontal uses Left and Right; Radial360 uses all four.
     enum class FillOrigin { Bottom, Right, Top, Left };
 
-    // The sprite by name (see UiSprites); an unknown name is logged once and draws plain colour.
+    // The sprite by name, from the render module's library (the library's placeholder when it
+    // has none; plain colour, logged, without a render module). Its rect is the part drawn and
+    // its border the nine-slice edges.
     void SetSprite(const std::string& name);
-    void SetSprite(std::shared_ptr<UiSprite> sprite);
-    const std::shared_ptr<UiSprite>& Sprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<const engine::Sprite> sprite);
+    const std::shared_ptr<const engine::Sprite>& Sprite() const { return sprite_; }
 
     Type GetType() const { return type_; }
     void SetType(Type type) { Set(type_, type); }
@@ -40,7 +44,7 @@ public:
     // Any value is accepted and clamped to 0..1 (not-a-number counts as 0).
     void SetFillAmount(float amount);
 
-    void Populate(UiDrawList& list, const UiDrawContext& context) override;
+    void Populate(DrawRecording& mesh, const UiDrawContext& context) override;
 
     void Awake() override;
     void Fields(FieldVisitor& fields) override;
@@ -53,12 +57,14 @@ private:
         MarkChanged();
     }
     void ResolveSprite();
+    // The sprite's part of its texture as the draw list measures it: u0, v0 (top), u1, v1.
+    glm::vec4 SpriteUv() const;
     void PopulateSliced(UiMeshWriter& writer);
     void PopulateHorizontal(UiMeshWriter& writer);
     void PopulateRadial(UiMeshWriter& writer);
 
     AssetName spriteName_;
-    std::shared_ptr<UiSprite> sprite_;
+    std::shared_ptr<const engine::Sprite> sprite_;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     FillOrigin fillOrigin_ = FillOrigin::Bottom;

@@ -6,10 +6,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FontLibrary_internal.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFields_internal.h"
+#include "engine/ui/UiMeshWriter.h"
 
 namespace engine {
 
@@ -95,11 +96,11 @@ float Text::PreferredWidth() {
     return LayoutAt(scale).width / scale;
 }
 
-void Text::Populate(UiDrawList& list, const UiDrawContext& context) {
+void Text::Populate(DrawRecording& mesh, const UiDrawContext& context) {
     const float scale = context.scaleFactor > 0.0f ? context.scaleFactor : 1.0f;
     const TextRun& run = LayoutAt(scale);
     if (run.glyphs.empty()) return;
-    UiMeshWriter writer(list, LocalToScreen(transform->LocalToWorldMatrix(), context.screenHeight),
+    UiMeshWriter writer(mesh, LocalToScreen(transform->LocalToWorldMatrix(), context.screenHeight),
                         VertexColor());
     const UiRect rect = Rect()->Rect();
     const glm::vec2 topLeft(rect.min.x, rect.Max().y);

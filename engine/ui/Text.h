@@ -39,7 +39,7 @@ public:
     // Widest line's advance, in canvas units.
     float PreferredWidth();
 
-    void Populate(UiDrawList& list, const UiDrawContext& context) override;
+    void Populate(DrawRecording& mesh, const UiDrawContext& context) override;
     void Fields(FieldVisitor& fields) override;
 
 private:

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "engine/ui/FontLibrary_internal.h"
+#include <glm/common.hpp>
+
+#include "engine/render/FontLibrary.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -49,7 +49,7 @@ struct TextStyle {
 struct PlacedGlyph {
     glm::vec2 min{0.0f}, max{0.0f};
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};
-    const UiTexture* page = nullptr;  // glyph atlas page; lives for the run
+    std::shared_ptr<const Texture> page;  // the glyph atlas page it is drawn from
 };
 
 struct TextRun {

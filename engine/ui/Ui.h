@@ -1,8 +1,7 @@
 #pragma once
 // The interface toolkit: canvases scaled to the screen, rectangle layout, images and text,
 // buttons, scroll views and the event system that routes the pointer to them. The toolkit
-// builds plain draw lists (UiDrawList.h) that the render module, or UiRasterizer offscreen,
-// puts on the screen.
+// writes the render module's own draw lists (UiOverlay), so only a render backend sees pixels.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,9 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiModule.h"
-#include "engine/ui/UiSprite.h"
+#include "engine/ui/UiMeshWriter.h"
+#include "engine/ui/UiOverlay.h"
 
 namespace engine {
 

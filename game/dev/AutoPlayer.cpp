@@ -60,6 +60,8 @@ constexpr const char* BACK_BUTTON = "BackButton";
 constexpr const char* RESUME_BUTTON = "Panel/ResumeButton";
 constexpr const char* CLEAR_CONTINUE_BUTTON = "ClearedView/ContinueButton";
 constexpr const char* CLEAR_TITLE = "ClearedView/ClearedTexts/Title";
+// The close button of the house advertisements' panel.
+constexpr const char* AD_CLOSE_BUTTON = "HouseAdvertisement/Panel/CloseButton";
 // Frames of deciding in the stage-clear state after which continue is tapped even without
 // having seen its texts fade in.
 constexpr int CLEAR_FALLBACK_FRAMES = 900;
@@ -112,9 +114,11 @@ void AutoPlayer::EventsForFrame(int frame, std::vector<engine::InputEvent>& even
         // A full-screen advertisement is up: it takes the touches, so nothing is aimed under it.
         if (gesture_ == Gesture::Aim) events.push_back(engine::InputEvent::PointerUp());
         gesture_ = Gesture::None;
+        adSeconds_ += engine::Time::unscaledDeltaTime;
         CloseAdvertisement(events);
         return;
     }
+    adSeconds_ = 0.0f;
     if (gesture_ == Gesture::Aim) {
         ContinueAim(*gm, events);
         return;
@@ -207,16 +211,10 @@ void AutoPlayer::Decide(GameManager& gm, std::vector<engine::InputEvent>& events
 void AutoPlayer::CloseAdvertisement(std::vector<engine::InputEvent>& events) {
     // A rewarded advertisement closes itself once watched; closing it earlier forfeits the
     // reward. Only an interstitial is still up after that long, and it can be closed by then.
-    const auto* house = dynamic_cast<const engine::HouseAdProvider*>(&engine::Services::Ads());
-    if (!house || !house->CanClose() ||
-        house->ShownSeconds() < engine::HouseAdProvider::REWARDED_SECONDS + AD_CLOSE_SLACK_SECONDS)
-        return;
-    const float side = house->CloseButtonSide();
-    const glm::vec2 at = house->CloseButtonMin() + glm::vec2(side, side) * 0.5f;
-    events.push_back(engine::InputEvent::PointerDown(at.x, at.y));
-    gesture_ = Gesture::Tap;
-    ++tapCount_;
-    wait_ = TAP_WAIT_FRAMES;
+    if (adSeconds_ < engine::HouseAdProvider::REWARDED_SECONDS + AD_CLOSE_SLACK_SECONDS) return;
+    // The house panel's close button, pressed like any other once it may be.
+    engine::GameObject* close = engine::Runtime::Current().Find(AD_CLOSE_BUTTON);
+    TryTap(close ? close->GetComponent<engine::Button>() : nullptr, events);
 }
 
 bool AutoPlayer::ClearTextsShown(GameManager& gm) {

@@ -132,5 +132,6 @@ private:
 
     int throwCount_ = 0;
     int tapCount_ = 0;
+    float adSeconds_ = 0.0f;  // real seconds the present full-screen advertisement has been up
     std::optional<ThrowRecord> lastThrow_;
 };

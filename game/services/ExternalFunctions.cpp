@@ -54,7 +54,6 @@ void ExternalFunctions::Fields(engine::FieldVisitor& f) {
 
 void ExternalFunctions::Awake() {
     if (!engine::KeepSingleInstance(*this, _instance)) return;
-    engine::Services::Ads();  // brings the package up if nothing has yet
 }
 
 void ExternalFunctions::Start() {
@@ -65,23 +64,22 @@ void ExternalFunctions::Start() {
 void ExternalFunctions::OnEnable() {
     if (gameObject->IsDestroyPending()) return;
     engine::AdProvider& ads = engine::Services::Ads();
-    skippedToken_ = ads.RewardedAdSkipped.Subscribe(
+    skipped_ = ads.RewardedAdSkipped.Subscribe(
         [this](const std::string& n, const std::string& p) { OnRewardedAdSkipped(n, p); });
-    completedToken_ = ads.RewardedAdCompleted.Subscribe(
+    completed_ = ads.RewardedAdCompleted.Subscribe(
         [this](const std::string& n, const std::string& p) { OnRewardedAdCompleted(n, p); });
-    interstitialToken_ = ads.InterstitialAdCompleted.Subscribe(
+    interstitialClosed_ = ads.InterstitialAdCompleted.Subscribe(
         [this](const std::string& n, const std::string& p) { OnInterstitialAdCompleted(n, p); });
-    failedToken_ = ads.AdFailed.Subscribe(
+    failed_ = ads.AdFailed.Subscribe(
         [this](engine::AdKind kind, const std::string& reason) { OnAdFailed(kind, reason); });
 }
 
 void ExternalFunctions::OnDisable() {
-    // Tokens are unique across providers: one left from a replaced provider removes nothing.
-    engine::AdProvider& ads = engine::Services::Ads();
-    ads.RewardedAdSkipped.Unsubscribe(std::exchange(skippedToken_, 0));
-    ads.RewardedAdCompleted.Unsubscribe(std::exchange(completedToken_, 0));
-    ads.InterstitialAdCompleted.Unsubscribe(std::exchange(interstitialToken_, 0));
-    ads.AdFailed.Unsubscribe(std::exchange(failedToken_, 0));
+    // Ending a subscription to a provider that has since been replaced is harmless.
+    skipped_.End();
+    completed_.End();
+    interstitialClosed_.End();
+    failed_.End();
 }
 
 void ExternalFunctions::OnDestroy() {

@@ -117,10 +117,8 @@ private:
     engine::AdKind pendingKind_ = engine::AdKind::Interstitial;
     engine::RoutineHandle loadRoutine_{};
     engine::RoutineHandle watchRoutine_{};
-    engine::EventToken skippedToken_ = 0;
-    engine::EventToken completedToken_ = 0;
-    engine::EventToken interstitialToken_ = 0;
-    engine::EventToken failedToken_ = 0;
+    // The package's four advertisement events, while enabled.
+    engine::Subscription skipped_, completed_, interstitialClosed_, failed_;
 };
 
 }  // namespace Velkra

@@ -17,7 +17,7 @@ endif()
 # Library: the include pattern and the engine modules that may include it.
 set(LIBRARIES SDL OpenAL Box2D libzip nlohmann-json)
 set(SDL_PATTERN "^(SDL[A-Za-z0-9_]*\\.h|SDL2/.*)$")
-set(SDL_MODULES input render audio platform app ui)
+set(SDL_MODULES input render audio platform app)
 set(OpenAL_PATTERN "^(AL/.*|al\\.h|alc\\.h)$")
 set(OpenAL_MODULES audio)
 set(Box2D_PATTERN "^box2d/.*$")

@@ -1,13 +1,18 @@
 // Every game test process plays from a data folder of its own, so a save written by one test
 // never reaches another, nor the player's real folder; resources come from this build's assets.
+// Each test starts with the scripted advertisements (every one loads and is watched to the end)
+// unless it installs a provider of its own: game tests never wait on the house panel.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/platform/Paths.h"
+#include "engine/services/ScriptedAdProvider.h"
+#include "engine/services/Services.h"
 
 namespace {
 
@@ -30,7 +35,20 @@ private:
     std::string dataFolder_;
 };
 
+class ScriptedAdsForEveryTest final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        engine::Services::SetAds(std::make_unique<engine::ScriptedAdProvider>());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { engine::Services::SetAds(nullptr); }
+};
+
 const auto* const registered =
     ::testing::AddGlobalTestEnvironment(std::make_unique<GameTestEnvironment>().release());
+const bool listening = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        std::make_unique<ScriptedAdsForEveryTest>().release());
+    return true;
+}();
 
 }  // namespace

@@ -150,32 +150,35 @@ TEST_F(DrawListTest, BadIndicesAreSkippedAndTheRestDrawn) {
 
 }  // namespace
 
-TEST_F(DrawListTest, AReplayedRecordingGrowsTheListAsTheRecordedDrawsDid) {
+TEST_F(DrawListTest, AReplayedRecordingGrowsTheListAsAppendingItsBlocksWould) {
     auto a = engine::Texture::Solid("a", 2, 2, glm::vec4(1));
     auto b = engine::Texture::Solid("b", 2, 2, glm::vec4(1));
-    const Quad q = Square(0, 0, 10, 10), repeated = Square(20, 20, 40, 40, 2.0f, 1.0f);
-    auto draw = [&](const std::shared_ptr<engine::Texture>& t, const Quad& quad) {
-        context.Quad(*material, engine::DrawImage::Of(t), glm::mat4(1.0f), quad.corners, quad.uvs,
-                     glm::vec4(1, 0.5f, 0.25f, 1));
+    const std::uint32_t m = material->Id();
+    // A triangle of three vertices from x, its indices counting from `base`.
+    auto triangle = [](engine::DrawSpan span, float x) {
+        for (int i = 0; i < 3; ++i) {
+            span.vertices[i] = {x + i, 0.0f, 255, 128, 64, 255, 0.0f, 0.0f};
+            span.indices[i] = span.baseVertex + i;
+        }
     };
-    // The same world in front each time; the recorded part merges into its last batch, is cut
-    // where its uvs repeat, and switches texture.
+    // The same world in front each time: the first block merges into its batch.
     auto world = [&] {
         list.Reset({100, 100});
-        draw(a, Square(50, 50, 60, 60));
+        triangle(list.Append(a, m, engine::BlendMode::Alpha, 3, 3), 50.0f);
     };
     world();
     engine::DrawRecording recording;
-    list.StartRecording(recording);
-    draw(a, q);
-    draw(a, repeated);
-    draw(b, q);
-    list.StopRecording();
+    const std::pair<std::shared_ptr<engine::Texture>, float> draws[] = {
+        {a, 0.0f}, {a, 10.0f}, {b, 20.0f}, {a, 30.0f}};
+    for (const auto& [texture, x] : draws) {
+        triangle(list.Append(texture, m, engine::BlendMode::Alpha, 3, 3), x);
+        triangle(recording.Append(texture, m, engine::BlendMode::Alpha, 3, 3), x);
+    }
+    EXPECT_EQ(recording.blocks.size(), 3u) << "runs of one texture are one block";
+    EXPECT_EQ(recording.indices[3], 3) << "indices count from their block's first vertex";
     const std::vector<engine::DrawVertex> vertices(list.Vertices().begin(), list.Vertices().end());
     const std::vector<int> indices(list.Indices().begin(), list.Indices().end());
     const std::vector<engine::DrawCommand> commands = list.Commands();
-    const int submissions = list.Submissions();
-    EXPECT_GT(recording.blocks.size(), 3u) << "the repeated quad came in pieces";
 
     world();
     list.Replay(recording);
@@ -189,11 +192,4 @@ TEST_F(DrawListTest, AReplayedRecordingGrowsTheListAsTheRecordedDrawsDid) {
         EXPECT_EQ(list.Commands()[i].firstVertex, commands[i].firstVertex) << "command " << i;
         EXPECT_EQ(list.Commands()[i].indexCount, commands[i].indexCount) << "command " << i;
     }
-    EXPECT_EQ(list.Submissions(), submissions);
-
-    // A recording does not outlive its frame.
-    list.StartRecording(recording);
-    draw(a, q);
-    list.Reset({100, 100});
-    EXPECT_TRUE(recording.blocks.empty());
 }

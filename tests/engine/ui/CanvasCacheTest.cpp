@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/UiSprite.h"
+#include "engine/render/Sprite.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using uitest::Place;
@@ -30,7 +30,7 @@ struct Look {
 
 // A label, a filled bar and a group holding a badge, under `root`.
 void MakeInterface(uitest::UiScene& scene, engine::Transform* root, const Look& look,
-                   const std::shared_ptr<engine::UiSprite>& picture) {
+                   const std::shared_ptr<const engine::Sprite>& picture) {
     auto* label = scene.Node("Label", root, Place::Centered({0.0f, 300.0f}, {500.0f, 80.0f}))
                       ->AddComponent<engine::Text>();
     label->SetText(look.text);
@@ -49,31 +49,33 @@ void MakeInterface(uitest::UiScene& scene, engine::Transform* root, const Look& 
     if (look.badgeFirst) group->transform->SetAsFirstSibling();
 }
 
-engine::UiDrawList Build(engine::Canvas& canvas) {
-    engine::UiDrawList list;
+engine::DrawRecording Build(engine::Canvas& canvas) {
+    engine::DrawList list;
+    list.Reset(engine::Canvas::ScreenSize());
     canvas.Build(list);
-    return list;
+    return canvas.Built();
 }
 
-::testing::AssertionResult SameList(const engine::UiDrawList& actual,
-                                    const engine::UiDrawList& expected) {
+::testing::AssertionResult SameList(const engine::DrawRecording& actual,
+                                    const engine::DrawRecording& expected) {
     if (actual.vertices.size() != expected.vertices.size())
         return ::testing::AssertionFailure()
                << actual.vertices.size() << " vertices, expected " << expected.vertices.size();
     if (!actual.vertices.empty() &&
         std::memcmp(actual.vertices.data(), expected.vertices.data(),
-                    actual.vertices.size() * sizeof(engine::UiVertex)) != 0)
+                    actual.vertices.size() * sizeof(engine::DrawVertex)) != 0)
         return ::testing::AssertionFailure() << "the vertices differ";
     if (actual.indices != expected.indices)
         return ::testing::AssertionFailure() << "the indices differ";
-    if (actual.commands.size() != expected.commands.size())
+    if (actual.blocks.size() != expected.blocks.size())
         return ::testing::AssertionFailure()
-               << actual.commands.size() << " commands, expected " << expected.commands.size();
-    for (std::size_t i = 0; i < actual.commands.size(); ++i) {
-        const engine::UiDrawCommand& a = actual.commands[i];
-        const engine::UiDrawCommand& e = expected.commands[i];
-        if (a.texture != e.texture || a.firstIndex != e.firstIndex || a.indexCount != e.indexCount)
-            return ::testing::AssertionFailure() << "command " << i << " differs";
+               << actual.blocks.size() << " blocks, expected " << expected.blocks.size();
+    for (std::size_t i = 0; i < actual.blocks.size(); ++i) {
+        const engine::DrawRecording::Block& a = actual.blocks[i];
+        const engine::DrawRecording::Block& e = expected.blocks[i];
+        if (a.texture != e.texture || a.material != e.material || a.blend != e.blend ||
+            a.vertexCount != e.vertexCount || a.indexCount != e.indexCount)
+            return ::testing::AssertionFailure() << "block " << i << " differs";
     }
     return ::testing::AssertionSuccess();
 }
@@ -94,9 +96,8 @@ engine::Component* Find(engine::Transform& root, const char* path, bool text = f
 }  // namespace
 
 TEST(CanvasCache, AChangeAfterAKeptBuildShowsInTheNextList) {
-    const std::shared_ptr<engine::UiTexture> pixels = engine::UiTexture::Create(4, 4);
-    ASSERT_TRUE(pixels);
-    const std::shared_ptr<engine::UiSprite> picture = engine::UiSprite::WholeTexture(pixels);
+    const std::shared_ptr<const engine::Sprite> picture = engine::Sprite::FromTexture(
+        "picture", engine::Texture::Solid("picture", 4, 4, glm::vec4(1.0f)));
     const ChangeCase cases[] = {
         {"text",
          [](engine::Transform& r, uitest::UiScene&) {
@@ -158,11 +159,11 @@ TEST(CanvasCache, AChangeAfterAKeptBuildShowsInTheNextList) {
         Look start;
         start.badge = std::string(c.name) != "child activated";  // so moves of it show
         MakeInterface(scene, scene.Root(), start, picture);
-        const engine::UiDrawList first = Build(*scene.canvas);
+        const engine::DrawRecording first = Build(*scene.canvas);
         EXPECT_TRUE(SameList(Build(*scene.canvas), first)) << "a kept build draws the same";
 
         c.change(*scene.Root(), scene);
-        const engine::UiDrawList changed = Build(*scene.canvas);
+        const engine::DrawRecording changed = Build(*scene.canvas);
 
         Look end = start;
         c.expect(end);
@@ -177,8 +178,8 @@ TEST(CanvasCache, TheFrameLoopDrawsATextChangedBetweenFrames) {
     uitest::UiScene scene;
     MakeInterface(scene, scene.Root(), Look{}, nullptr);
     scene.Frames(3);
-    const std::size_t before = scene.ui.LastDrawList().vertices.size();
+    const std::size_t before = scene.render.LastFrame().Vertices().size();
     static_cast<engine::Text*>(Find(*scene.Root(), "Label", true))->SetText("Score 12345");
     scene.Frame();
-    EXPECT_EQ(scene.ui.LastDrawList().vertices.size(), before + 3 * 4) << "three more glyphs";
+    EXPECT_EQ(scene.render.LastFrame().Vertices().size(), before + 3 * 4) << "three more glyphs";
 }

@@ -3,9 +3,8 @@
 #include <cstring>
 #include <map>
 
-#include <SDL.h>
-
-#include "engine/ui/UiRasterizer.h"
+#include "engine/render/Sprite.h"
+#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using engine::Image;
@@ -16,23 +15,34 @@ namespace {
 
 constexpr int SIZE = 200;  // screen and reference: one canvas unit per pixel
 
-// Draws the scene's interface offscreen on black.
-std::unique_ptr<engine::UiRasterizer> Shoot() {
-    auto picture = engine::UiRasterizer::Create(SIZE, SIZE);
-    EXPECT_TRUE(picture);
-    engine::UiDrawList list;
-    engine::UiModule::BuildAll(list);
-    picture->Clear({0.0f, 0.0f, 0.0f, 1.0f});
-    picture->Draw(list);
-    return picture;
+// The scene's interface drawn as the game draws it, on black.
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    // From the top-left.
+    glm::u8vec4 Pixel(int x, int y) const {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * SIZE + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+Picture Shoot(UiScene& ui) {
+    ui.Frame();
+    return {ui.backend->ReadPixels()};
+}
+
+// A sprite of the whole texture made from rows of pixels, top first.
+std::shared_ptr<engine::Sprite> SpriteOf(const char* name, int width, int height,
+                                         const std::function<glm::vec4(int, int)>& colorAt) {
+    return engine::Sprite::FromTexture(
+        name,
+        engine::Texture::Create(name, width, height, rendertest::Pixels(width, height, colorAt)));
 }
 
 // The share of pixels in a box (top-left pixel coordinates) that are lit.
-float Lit(const engine::UiRasterizer& picture, int x0, int y0, int x1, int y1) {
+float Lit(const Picture& picture, int x0, int y0, int x1, int y1) {
     int lit = 0, all = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const engine::UiColor8 p = picture.Pixel(x, y);
+            const glm::u8vec4 p = picture.Pixel(x, y);
             lit += (p.r + p.g + p.b) > 3 * 128 ? 1 : 0;
             ++all;
         }
@@ -44,7 +54,7 @@ float Lit(const engine::UiRasterizer& picture, int x0, int y0, int x1, int y1) {
 struct Quadrants {
     float lowerLeft, upperLeft, upperRight, lowerRight;
 };
-Quadrants Measure(const engine::UiRasterizer& picture) {
+Quadrants Measure(const Picture& picture) {
     return {Lit(picture, 53, 103, 97, 147), Lit(picture, 53, 53, 97, 97),
             Lit(picture, 103, 53, 147, 97), Lit(picture, 103, 103, 147, 147)};
 }
@@ -105,69 +115,59 @@ TEST_F(FilledImage, RadialAndHorizontalFillsCoverTheirShare) {
         image_->SetFillAmount(c.amount);
         EXPECT_GE(image_->FillAmount(), 0.0f);
         EXPECT_LE(image_->FillAmount(), 1.0f);
-        auto picture = Shoot();
-        const Quadrants q = Measure(*picture);
+        const Picture picture = Shoot(ui_);
+        const Quadrants q = Measure(picture);
         const float expected[4] = {c.lit.lowerLeft, c.lit.upperLeft, c.lit.upperRight,
                                    c.lit.lowerRight};
         const float got[4] = {q.lowerLeft, q.upperLeft, q.upperRight, q.lowerRight};
         const char* names[4] = {"lower left", "upper left", "upper right", "lower right"};
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(got[i], expected[i], 0.02f) << c.what << ", " << names[i];
-        if (HasFailure()) picture->SaveBmp(std::string("/tmp/lily_fill_failure.bmp"));
+        ui_.SaveIfFailed("/tmp/lily_fill_failure.png");
     }
 }
 
 TEST_F(FilledImage, RadialFillSweepsFromItsOriginAtTheExactAngle) {
     // An eighth from the bottom, clockwise: the wedge between six o'clock and half past seven.
     image_->SetFillAmount(0.125f);
-    auto picture = Shoot();
-    EXPECT_GT(picture->Pixel(97, 140).r, 128) << "just past six o'clock";
-    EXPECT_LT(picture->Pixel(103, 140).r, 128) << "just before six o'clock";
-    EXPECT_GT(picture->Pixel(70, 145).r, 128) << "below the diagonal";
-    EXPECT_LT(picture->Pixel(60, 120).r, 128) << "above the diagonal";
-    EXPECT_LT(picture->Pixel(100, 40).r, 128) << "outside the image";
+    const Picture picture = Shoot(ui_);
+    EXPECT_GT(picture.Pixel(97, 140).r, 128) << "just past six o'clock";
+    EXPECT_LT(picture.Pixel(103, 140).r, 128) << "just before six o'clock";
+    EXPECT_GT(picture.Pixel(70, 145).r, 128) << "below the diagonal";
+    EXPECT_LT(picture.Pixel(60, 120).r, 128) << "above the diagonal";
+    EXPECT_LT(picture.Pixel(100, 40).r, 128) << "outside the image";
 }
 
 TEST_F(FilledImage, HorizontalFillCropsTheSpriteInsteadOfSquashingIt) {
     // Left half red, right half blue.
-    auto texture = engine::UiTexture::Create(2, 1);
-    ASSERT_TRUE(texture);
-    auto* pixels = static_cast<std::uint8_t*>(texture->Surface()->pixels);
-    const std::uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
-    std::memcpy(pixels, red, 4);
-    std::memcpy(pixels + 4, blue, 4);
-    image_->SetSprite(engine::UiSprite::WholeTexture(texture));
+    image_->SetSprite(SpriteOf("halves", 2, 1, [](int x, int) {
+        return x == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1);
+    }));
     image_->SetFillMethod(Image::FillMethod::Horizontal);
     image_->SetFillAmount(0.5f);
-    auto picture = Shoot();
+    const Picture picture = Shoot(ui_);
     for (int x : {55, 75, 95}) {
-        const engine::UiColor8 p = picture->Pixel(x, 100);
+        const glm::u8vec4 p = picture.Pixel(x, 100);
         EXPECT_GT(p.r, 200) << "x " << x;
         EXPECT_LT(p.b, 50) << "x " << x;
     }
-    EXPECT_EQ(picture->Pixel(120, 100).b, 0) << "the blue half is not drawn";
+    EXPECT_EQ(picture.Pixel(120, 100).b, 0) << "the blue half is not drawn";
 }
 
 TEST(SlicedImage, KeepsItsBorderAtSpriteSizeWhateverTheRectangle) {
     UiScene ui({SIZE, SIZE});
     ui.canvas->SetReferenceResolution({SIZE, SIZE});
     // A 30 x 30 frame: a 10-pixel red border around green.
-    auto texture = engine::UiTexture::Create(30, 30);
-    ASSERT_TRUE(texture);
-    SDL_Surface* s = texture->Surface();
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 30; ++x) {
-            const bool border = x < 10 || y < 10 || x >= 20 || y >= 20;
-            const std::uint8_t px[4] = {border ? std::uint8_t(255) : std::uint8_t(0),
-                                        border ? std::uint8_t(0) : std::uint8_t(255), 0, 255};
-            std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4, px, 4);
-        }
-    }
-    engine::UiSprites::Register("frame", engine::UiSprite::WholeTexture(texture, glm::vec4(10)));
+    auto frame = SpriteOf("frame", 30, 30, [](int x, int y) {
+        const bool border = x < 10 || y < 10 || x >= 20 || y >= 20;
+        return border ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
+    });
+    frame->border = glm::vec4(10);
+    ui.render.Sprites().Add(frame);
     Image* image = ui.Panel("Frame", nullptr, Place::Centered({0, 0}, {100, 100}));
     image->SetSprite(std::string("frame"));
     image->SetType(Image::Type::Sliced);
-    auto picture = Shoot();
+    const Picture picture = Shoot(ui);
     struct Probe {
         int x, y;
         bool red;
@@ -179,17 +179,17 @@ TEST(SlicedImage, KeepsItsBorderAtSpriteSizeWhateverTheRectangle) {
                                              {63, 100, false},
                                              {100, 100, false},
                                              {137, 137, false}}) {
-        const engine::UiColor8 c = picture->Pixel(p.x, p.y);
+        const glm::u8vec4 c = picture.Pixel(p.x, p.y);
         EXPECT_EQ(c.r > 128, p.red) << "at " << p.x << ", " << p.y;
         EXPECT_EQ(c.g > 128, !p.red) << "at " << p.x << ", " << p.y;
     }
 
-    // An unknown sprite draws plain colour and says which image asked for it.
+    // An unknown sprite draws the library's loud placeholder, and the library names it.
     uitest::LogCapture log;
     image->SetSprite(std::string("no_such_sprite"));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("Canvas/Frame"), std::string::npos);
-    EXPECT_EQ(Shoot()->Pixel(100, 100).r, 255);
+    EXPECT_NE(log.lines[0].find("no_such_sprite"), std::string::npos);
+    EXPECT_TRUE(rendertest::ColorNear(Shoot(ui).Pixel(100, 100), rendertest::MAGENTA));
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/FontLibrary_internal.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/UiRasterizer.h"
 #include "tests/engine/ui/UiSamples.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -37,12 +36,8 @@ TEST(TextInEveryLanguage, EachSampleLineDrawsWithNoMissingGlyphAndVisibleInk) {
                                {{0, 1}, {1, 1}, {0, -80.0f - 160.0f * i}, {-40, 140}}, line.text,
                                44));
     }
-    engine::UiDrawList list;
-    engine::UiModule::BuildAll(list);
-    auto picture = engine::UiRasterizer::Create(1080, 1920);
-    ASSERT_TRUE(picture);
-    picture->Clear({0, 0, 0, 1});
-    picture->Draw(list);
+    ui.Frame();
+    const std::vector<std::uint8_t> picture = ui.backend->ReadPixels();
 
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const auto& line = uitest::SAMPLE_LINES[i];
@@ -58,11 +53,11 @@ TEST(TextInEveryLanguage, EachSampleLineDrawsWithNoMissingGlyphAndVisibleInk) {
         int lit = 0;
         for (int y = top; y < bottom; y += 2) {
             for (int x = 0; x < 1080; x += 2)
-                lit += picture->Pixel(x, y).r > 128 ? 1 : 0;
+                lit += picture[(static_cast<std::size_t>(y) * 1080 + x) * 4] > 128 ? 1 : 0;
         }
         EXPECT_GT(lit, 200) << line.language;
     }
-    if (HasFailure()) picture->SaveBmp("/tmp/lily_text_failure.bmp");
+    ui.SaveIfFailed("/tmp/lily_text_failure.png");
 }
 
 TEST(TextGlyphs, CharactersNoFontHasAreCountedAsMissing) {

@@ -1,18 +1,17 @@
 // The interface on the screen through the render module: drawn over the world in the overlay
-// step, flipped right way up, library sprites with their orientation and borders, and generated
-// textures copied again when they change.
+// step, right way up, with the library's own sprites and textures (their orientation, cut and
+// border), and textures changed after a frame drawn anew.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "engine/assets/Archive.h"
 #include "engine/assets/ArchiveWriter.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/ui/UiOverlay.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -47,7 +46,6 @@ protected:
     }
     ~UiOverlayTest() override {
         engine::Canvas::SetScreenSize(1080, 1920);
-        engine::UiSprites::Clear();
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
@@ -65,6 +63,12 @@ protected:
     }
     // The drawn pixel at (x, y) from the top-left, as an image viewer shows it.
     glm::u8vec4 At(int x, int y) const { return backend->ReadPixel(x, H - 1 - y); }
+    // Whether the last frame drew from exactly this texture.
+    bool Drew(const engine::Texture* texture) const {
+        for (const engine::DrawCommand& command : module.LastFrame().Commands())
+            if (command.texture.get() == texture) return true;
+        return false;
+    }
 
     std::shared_ptr<const engine::Archive> WriteImages(const engine::ArchiveWriter& writer) {
         fs::create_directories(dir_);
@@ -105,13 +109,16 @@ TEST_F(UiOverlayTest, DrawsOverTheWorldRightWayUpWithItsColoursAndText) {
     for (const Probe& p : probes)
         EXPECT_TRUE(ColorNear(At(p.x, p.y), p.expected)) << p.why << " at " << p.x << ", " << p.y;
 
-    // The glyphs come from the interface's glyph atlas, copied into a render texture.
+    // The glyphs draw straight from the glyph atlas: one texture, held once.
     int brightest = 0;
     for (int y = 100; y < 180; ++y)
         for (int x = 100; x < 200; ++x)
             brightest = std::max(brightest, static_cast<int>(At(x, y).g));
     EXPECT_GT(brightest, 200) << "white text over the red world";
-    EXPECT_EQ(overlay->CopiedTextures(), 1u) << "the glyph atlas";
+    const engine::TextRun& run = label->Layout();
+    ASSERT_FALSE(run.glyphs.empty());
+    EXPECT_TRUE(Drew(run.glyphs[0].page.get()));
+    EXPECT_EQ(run.glyphs[0].page, engine::FontLibrary::Get().Page(0));
 
     // Without the overlay the interface does not reach the screen.
     overlay.reset();
@@ -133,71 +140,56 @@ TEST_F(UiOverlayTest, LibrarySpritesKeepTheirOrientationCutAndBorder) {
     const std::shared_ptr<const engine::Archive> images = WriteImages(writer);
     ASSERT_TRUE(images);
     module.Sprites().SetArchive(images);
-    overlay->ResolveSprites();
 
-    const std::shared_ptr<engine::UiSprite> halves = engine::UiSprites::Find("halves");
-    ASSERT_TRUE(halves && halves->texture);
+    const std::shared_ptr<const engine::Sprite> halves = module.Sprites().Get("halves");
     EXPECT_EQ(halves->border, glm::vec4(2, 3, 4, 5));
-    EXPECT_EQ(halves->size, glm::vec2(20, 20));
-    EXPECT_EQ(halves->uv, glm::vec4(0, 0, 1, 1));
-    EXPECT_EQ(engine::UiSprites::Find("halves"), halves) << "resolved once";
-    const std::shared_ptr<engine::UiSprite> bottom = engine::UiSprites::Find("bottom");
-    ASSERT_TRUE(bottom);
-    EXPECT_EQ(bottom->texture, halves->texture) << "one interface texture per image";
-    EXPECT_EQ(bottom->uv, glm::vec4(0, 0.5f, 1, 1)) << "u0 v0 u1 v1 from the top-left";
-    EXPECT_EQ(bottom->size, glm::vec2(20, 10));
     EXPECT_TRUE(log.lines.empty()) << log.Joined();
-
-    const std::shared_ptr<engine::UiSprite> crooked = engine::UiSprites::Find("crooked");
-    ASSERT_TRUE(crooked);
-    EXPECT_EQ(crooked->border, glm::vec4(0));
+    const std::shared_ptr<const engine::Sprite> crooked = module.Sprites().Get("crooked");
+    EXPECT_TRUE(crooked->placeholder);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.Count("crooked.json"), 1) << log.Joined();
     EXPECT_EQ(log.Count("\"border\""), 1) << log.Joined();
 
-    Widget<engine::Image>("Halves", TopLeft({20, 20}, {40, 40}))->SetSprite("halves");
-    Widget<engine::Image>("Bottom", TopLeft({100, 20}, {40, 40}))->SetSprite("bottom");
+    auto* whole = Widget<engine::Image>("Halves", TopLeft({20, 20}, {40, 40}));
+    whole->SetSprite(std::string("halves"));
+    auto* cut = Widget<engine::Image>("Bottom", TopLeft({100, 20}, {40, 40}));
+    cut->SetSprite(std::string("bottom"));
+    EXPECT_EQ(whole->Sprite(), halves) << "the library's own sprite";
+    EXPECT_EQ(cut->Sprite()->texture, halves->texture) << "one texture per image";
     Frames(1);
     EXPECT_TRUE(ColorNear(At(40, 25), RED)) << "the image's top at the top";
     EXPECT_TRUE(ColorNear(At(40, 55), BLUE));
     EXPECT_TRUE(ColorNear(At(120, 25), BLUE)) << "the cut shows only the bottom half";
     EXPECT_TRUE(ColorNear(At(120, 55), BLUE));
     EXPECT_TRUE(ColorNear(At(80, 40), BLACK));
-    EXPECT_EQ(overlay->CopiedTextures(), 0u) << "library sprites draw the library's texture";
-
-    // The resolver goes with the overlay: nothing is resolved through a dead one.
-    overlay.reset();
-    EXPECT_EQ(engine::UiSprites::Find("halves"), nullptr);
+    EXPECT_TRUE(Drew(halves->texture.get())) << "drawn from the library's texture, uncopied";
 }
 
-TEST_F(UiOverlayTest, GeneratedTexturesAreCopiedAgainWhenChangedAndLetGoWhenUnused) {
-    std::shared_ptr<engine::UiTexture> texture = engine::UiTexture::Create(8, 8);
-    ASSERT_TRUE(texture);
-    auto fill = [&](Uint8 r, Uint8 g, Uint8 b) {
-        SDL_Surface* surface = texture->Surface();
-        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, r, g, b, 255));
-        texture->MarkChanged();
-    };
-    fill(255, 0, 0);
+TEST_F(UiOverlayTest, ATextureChangedAfterAFrameShowsItsNewPixelsInTheNext) {
+    std::shared_ptr<engine::Texture> texture =
+        engine::Texture::Solid("picture", 8, 8, {1, 0, 0, 1});
     auto* image = Widget<engine::Image>("Picture", TopLeft({20, 20}, {40, 40}));
-    image->SetSprite(engine::UiSprite::WholeTexture(texture));
+    image->SetSprite(engine::Sprite::FromTexture("picture", texture));
     Frames(1);
     EXPECT_TRUE(ColorNear(At(40, 40), RED));
-    EXPECT_EQ(overlay->CopiedTextures(), 1u);
 
-    fill(0, 255, 0);
+    ASSERT_TRUE(texture->SetPixels(
+        8, 8, rendertest::Pixels(8, 8, [](int, int) { return glm::vec4(0, 1, 0, 1); })));
     Frames(1);
-    EXPECT_TRUE(ColorNear(At(40, 40), GREEN)) << "a new version is copied again";
+    EXPECT_TRUE(ColorNear(At(40, 40), GREEN)) << "the backend takes the new version";
 
-    image->gameObject->SetActive(false);
-    Frames(engine::UiOverlay::UNUSED_COPY_FRAMES);
-    EXPECT_EQ(overlay->CopiedTextures(), 1u) << "kept while it may come back";
+    // A glyph drawn into a region of a texture shows too (the glyph atlas grows this way).
+    const std::vector<std::uint8_t> blue =
+        rendertest::Pixels(4, 8, [](int, int) { return glm::vec4(0, 0, 1, 1); });
+    ASSERT_TRUE(texture->WriteRegion(4, 0, 4, 8, blue.data()));
+    {
+        testsupport::LogCapture log(engine::LogLevel::Error);
+        EXPECT_FALSE(texture->WriteRegion(6, 0, 4, 8, blue.data())) << "past the right edge";
+        EXPECT_EQ(log.Count("picture"), 1) << log.Joined();
+    }
     Frames(1);
-    EXPECT_EQ(overlay->CopiedTextures(), 0u) << "let go once unused for long";
-
-    image->gameObject->SetActive(true);
-    Frames(1);
-    EXPECT_TRUE(ColorNear(At(40, 40), GREEN)) << "copied afresh when drawn again";
+    EXPECT_TRUE(ColorNear(At(30, 40), GREEN));
+    EXPECT_TRUE(ColorNear(At(50, 40), BLUE));
 }
 
 }  // namespace
@@ -218,13 +210,4 @@ TEST_F(UiOverlayTest, CommandsKeptFromTheLastFrameStillFollowEveryChange) {
     Frames(1);
     EXPECT_TRUE(ColorNear(At(120, 25), BLACK)) << "moved away";
     EXPECT_TRUE(ColorNear(At(120, 125), RED)) << "moved here";
-
-    // The shared default material tints the interface: a change to it shows at once.
-    const glm::vec4 white = engine::Material::Default()->Color();
-    engine::Material::Default()->SetColor(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    Frames(1);
-    EXPECT_TRUE(ColorNear(At(30, 25), {0.0f, 0.5f, 0.0f}));
-    engine::Material::Default()->SetColor(white);
-    Frames(1);
-    EXPECT_TRUE(ColorNear(At(30, 25), GREEN));
 }

@@ -1,16 +1,23 @@
 #pragma once
 // Interface scenes for the tests: a screen, a canvas with an event system, widgets placed in
-// canvas units, and a pointer driven through Input and the real frame loop.
+// canvas units, a pointer driven through Input and the real frame loop, and the interface drawn
+// as the game draws it: through the render module into an offscreen picture.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Ui.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/LogCapture.h"
@@ -49,19 +56,22 @@ public:
     static constexpr int SCREEN_H = 960;
     static constexpr float FRAME = 1.0f / 60.0f;
 
-    explicit UiScene(glm::ivec2 screen = {SCREEN_W, SCREEN_H}) : screen_(screen) {
+    explicit UiScene(glm::ivec2 screen = {SCREEN_W, SCREEN_H})
+        : backend(engine::OffscreenBackend::Create(screen)),
+          render(*backend),
+          overlay(render),
+          screen_(screen) {
         engine::Input::Reset();
         engine::Input::SetScreenSize(screen.x, screen.y);
         engine::Canvas::SetScreenSize(screen.x, screen.y);
-        fixture.runtime.AddModule(ui);
+        fixture.runtime.AddModule(render);
         canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
         events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     }
     ~UiScene() {
-        fixture.runtime.RemoveModule(ui);
+        fixture.runtime.RemoveModule(render);
         engine::Input::Reset();
         engine::Canvas::SetScreenSize(1080, 1920);
-        engine::UiSprites::Clear();
     }
     UiScene(const UiScene&) = delete;
     UiScene& operator=(const UiScene&) = delete;
@@ -104,13 +114,21 @@ public:
         for (int i = 0; i < count; ++i)
             Frame();
     }
+    // The pixel at (x, y) from the top-left of the last frame drawn (black where nothing is).
+    glm::u8vec4 Pixel(int x, int y) const { return backend->ReadPixel(x, screen_.y - 1 - y); }
+    // Saves the last frame as a PNG when the test has failed, to look at.
+    void SaveIfFailed(const std::string& path) const {
+        if (::testing::Test::HasFailure()) backend->SaveScreenshot(path);
+    }
     // The screen point of a canvas position (canvas units from the centre).
     glm::vec2 Screen(glm::vec2 canvasPosition) const {
         return glm::vec2(screen_) * 0.5f + canvasPosition * canvas->ScaleFactor();
     }
 
     enginetest::RuntimeFixture fixture;
-    engine::UiModule ui;
+    std::unique_ptr<engine::OffscreenBackend> backend;
+    engine::RenderModule render;
+    engine::UiOverlay overlay;
     engine::Canvas* canvas = nullptr;
     engine::EventSystem* events = nullptr;
     std::vector<std::string> clicks;

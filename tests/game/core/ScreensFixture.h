@@ -15,6 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/ScreenBlur.h"
 #include "engine/services/ScriptedAdProvider.h"
 #include "engine/services/Services.h"
@@ -24,7 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiModule.h"
+#include "engine/ui/UiOverlay.h"
 #include "game/core/BlurTransition.h"
 #include "game/core/Fader.h"
 #include "game/core/GameManager.h"
@@ -73,7 +75,7 @@ public:
         engine::Services::SetNetworkOverride(true);
         fixture.runtime.AddModule(physics);
         fixture.runtime.AddModule(servicesModule);
-        fixture.runtime.AddModule(ui);
+        fixture.runtime.AddModule(render);
         fixture.runtime.AddModule(animation);
 
         engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
@@ -165,7 +167,7 @@ public:
 
     ~ScreensScene() {
         fixture.runtime.RemoveModule(animation);
-        fixture.runtime.RemoveModule(ui);
+        fixture.runtime.RemoveModule(render);
         fixture.runtime.RemoveModule(servicesModule);
         fixture.runtime.RemoveModule(physics);
         engine::Services::SetAds(nullptr);
@@ -216,7 +218,9 @@ public:
     enginetest::RuntimeFixture fixture;
     engine::Physics2D physics;
     engine::ServicesModule servicesModule;
-    engine::UiModule ui;
+    engine::NullBackend backend;
+    engine::RenderModule render{backend};
+    engine::UiOverlay ui{render};
     engine::AnimationModule animation;
     engine::ScriptedAdProvider* ads = nullptr;
     GameManager* manager = nullptr;

@@ -57,7 +57,7 @@ public:
             return false;
         }
         RegisterGameComponents(engine::ComponentRegistry::Global());
-        engine::InstallServices(*runtime_, nullptr, adsOutcome, nullptr);
+        engine::InstallServices(*runtime_, {adsOutcome, engine::AssetsFolder()});
         if (!trialPattern.empty()) PatternTrial::Install(trialPattern, false);
         screenHeight_ = screenHeight;
         const std::string scenes = engine::AssetsFolder() + "/scenes/";

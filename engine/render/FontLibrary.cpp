@@ -2,13 +2,14 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include "engine/core/Log.h"
-#include "engine/ui/FontLibrary_internal.h"
+#include "engine/render/FontLibrary.h"
 
 namespace engine {
 
@@ -343,21 +344,17 @@ void FontLibrary::Rasterize(TTF_Font* font, char32_t codepoint, int minX, int ma
         glyph.top = baseline - inkTop;
         int page = -1, atX = 0, atY = 0;
         if (Pack(glyph.width, glyph.height, page, atX, atY)) {
-            UiTexture& texture = *pages_[static_cast<std::size_t>(page)].texture;
-            SDL_Surface* target = texture.Surface();
-            SDL_LockSurface(target);
-            for (int y = 0; y < glyph.height; ++y) {
-                auto* out = static_cast<std::uint8_t*>(target->pixels) + (atY + y) * target->pitch +
-                            atX * 4;
-                for (int x = 0; x < glyph.width; ++x) {
-                    out[x * 4 + 0] = 255;
-                    out[x * 4 + 1] = 255;
-                    out[x * 4 + 2] = 255;
-                    out[x * 4 + 3] = alphaAt(inkLeft + x, inkTop + y);
-                }
-            }
-            SDL_UnlockSurface(target);
-            texture.MarkChanged();
+            // White, with the glyph's coverage in alpha.
+            pages_[static_cast<std::size_t>(page)].texture->EditRegion(
+                atX, atY, glyph.width, glyph.height, [&](std::uint8_t* topLeft, std::size_t pitch) {
+                    for (int y = 0; y < glyph.height; ++y) {
+                        std::uint8_t* out = topLeft + y * pitch;
+                        for (int x = 0; x < glyph.width; ++x, out += 4) {
+                            out[0] = out[1] = out[2] = 255;
+                            out[3] = alphaAt(inkLeft + x, inkTop + y);
+                        }
+                    }
+                });
             const float size = static_cast<float>(GLYPH_ATLAS_PAGE_SIZE);
             glyph.page = page;
             glyph.uvMin = {atX / size, atY / size};
@@ -394,7 +391,11 @@ bool FontLibrary::Pack(int width, int height, int& page, int& x, int& y) {
         }
     }
     AtlasPage fresh;
-    fresh.texture = UiTexture::Create(GLYPH_ATLAS_PAGE_SIZE, GLYPH_ATLAS_PAGE_SIZE);
+    // Transparent to begin with.
+    fresh.texture = Texture::Create(
+        "glyph atlas page " + std::to_string(pages_.size()), GLYPH_ATLAS_PAGE_SIZE,
+        GLYPH_ATLAS_PAGE_SIZE,
+        std::vector<std::uint8_t>(std::size_t{GLYPH_ATLAS_PAGE_SIZE} * GLYPH_ATLAS_PAGE_SIZE * 4));
     if (!fresh.texture) {
         LogError("Text: no memory for another glyph atlas page; new glyphs stay blank");
         return false;
@@ -417,9 +418,16 @@ int FontLibrary::Kerning(int chain, int face, int pixels, char32_t previous, cha
     return font ? TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint) : 0;
 }
 
-const UiTexture* FontLibrary::Page(int page) const {
+std::shared_ptr<const Texture> FontLibrary::Page(int page) const {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
-    return pages_[static_cast<std::size_t>(page)].texture.get();
+    return pages_[static_cast<std::size_t>(page)].texture;
+}
+
+std::size_t FontLibrary::AtlasBytes() const {
+    std::size_t bytes = 0;
+    for (const AtlasPage& page : pages_)
+        bytes += page.texture->Pixels().size();
+    return bytes;
 }
 
 }  // namespace engine

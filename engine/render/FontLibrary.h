@@ -1,10 +1,11 @@
 #pragma once
-// Fonts for the interface's text: fontconfig finds them, SDL_ttf draws them, and every glyph
-// drawn once is kept in a shared atlas. Each family name gets a fallback chain (the family
-// first, then the fonts fontconfig ranks next that cover more of Unicode), and each codepoint is
-// drawn by the first font of the chain that has it, so one line can mix Latin, Cyrillic, Hangul,
-// kana and Han. A codepoint no font has is drawn as the first font's missing-glyph box and
-// counted as missing. Main thread only; lives for the run.
+// Fonts for text: fontconfig finds them, SDL_ttf draws them, and every glyph drawn once is kept
+// in a shared atlas of render textures that text draws from (the interface lays text out with
+// it, see engine/ui/TextLayout.h); only this file pair sees the font libraries. Each family name
+// gets a fallback chain (the family first, then the fonts fontconfig ranks next that cover more of
+// Unicode), and each codepoint is drawn by the first font of the chain that has it, so one line can
+// mix Latin, Cyrillic, Hangul, kana and Han. A codepoint no font has is drawn as the first font's
+// missing-glyph box and counted as missing. Main thread only; lives for the run.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/Texture.h"
 
 typedef struct _TTF_Font TTF_Font;
 typedef struct _FcCharSet FcCharSet;
@@ -67,8 +68,12 @@ public:
     // Kerning in pixels between two codepoints drawn by the same face of the chain.
     int Kerning(int chain, int face, int pixels, char32_t previous, char32_t codepoint);
 
-    const UiTexture* Page(int page) const;
+    // An atlas page: GLYPH_ATLAS_PAGE_SIZE square, white with the glyphs' coverage in alpha.
+    // Null past the pages made.
+    std::shared_ptr<const Texture> Page(int page) const;
     std::size_t PageCount() const { return pages_.size(); }
+    // Bytes of pixels the atlas holds.
+    std::size_t AtlasBytes() const;
     std::size_t CachedGlyphCount() const { return glyphs_.size(); }
 
 private:
@@ -92,7 +97,7 @@ private:
         int y = 0, height = 0, x = 0;
     };
     struct AtlasPage {
-        std::shared_ptr<UiTexture> texture;
+        std::shared_ptr<Texture> texture;
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
     };
