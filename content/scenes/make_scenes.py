@@ -520,7 +520,7 @@ def goal_line():
 
 
 def frog():
-    return obj("Frog", [0, 1.72, 0], tag="FROG", oid="frog", comps=[
+    return obj("Frog", [0, 1.72, 0.1], tag="FROG", oid="frog", comps=[
         {"type": "RigidBody2D", "bodyType": 0, "simulated": False, "freezeRotation": True,
          "gravityScale": 1.0},
         {"type": "CircleCollider2D", "radius": 0.45,
@@ -626,18 +626,17 @@ def managers():
              "FROG_FALL_0", "FROG_FALL_1", "MOON_DROP", "BGM"]
     templates = pool_templates()
     return obj("GameManager", comps=[
-        # First: its hooks must be in place before the controller wakes.
-        {"type": "GameHooks", "frog": "Frog", "cameraFollow": "Main Camera",
-         "background": "Main Camera", "moon": "Moon", "startingPoint": "StartingPoint",
-         "stageProgress": "GameManager"},
-        {"type": "GameManager", **screens_manager_fields(), "blur": "Main Camera",
+        {"type": "GameManager", **screens_manager_fields(), "frog": "Frog", "cam": "Main Camera",
+         "moon": "Moon", "toggle": "StartingPoint", "blur": "Main Camera",
          "dieParticle": "GameManager/DieParticle", "bubble": "Bubbles",
          "playObj": "PlayObjects", "goalLine": "PlayObjects/GoalLine", "UIAnim": "Canvas",
          "soundEffects": clips, "pauseButton": "Canvas/InGame/PauseButton",
          "progressBar": ["Canvas/InGame/ProgressBar/Fill", "Canvas/GameOver/ProgressBar/Fill"],
          "progressText": "Canvas/GameOver/ProgressText",
          "stageText": "Canvas/InGame/StageText",
-         "coinText": "Canvas/MainMenu/Coins/CoinText"},
+         "coinText": "Canvas/MainMenu/Coins/CoinText",
+         "mainMenuStageText": "Canvas/MainMenu/StageText",
+         "mainMenuStageProgress": "Canvas/MainMenu/StageProgress/Fill"},
         {"type": "SoundManager",
          "EffectSources": ["GameManager/Sound/" + o["name"] for o in sources],
          "SeparatedSources": "GameManager/Sound/Separated", "MusicSource": "GameManager/Sound/Music",
@@ -648,9 +647,6 @@ def managers():
          "poolList": ["GameManager/Pool/" + t["name"] for t in templates],
          "poolAmount": [6 if t["name"].startswith("Fish_") else
                         1 if t["name"] in SPECIAL_TRAILS else 4 for t in templates]},
-        {"type": "StageProgress", "mainMenuStageText": "Canvas/MainMenu/StageText",
-         "mainMenuStageProgress": "Canvas/MainMenu/StageProgress/Fill",
-         "cameraTr": "Main Camera"},
         {"type": "UIManager", **option_switches("toggleSoundBtn", "toggleHapticBtn")},
         {"type": "PlatformEvents"}], children=[
         obj("Sound", children=sources + [

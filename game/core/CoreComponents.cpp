@@ -2,7 +2,6 @@
 #include "game/GameComponents.h"
 #include "game/core/BlurTransition.h"
 #include "game/core/Fader.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GoalLine.h"
 #include "game/core/Moon.h"
@@ -11,7 +10,6 @@
 #include "game/core/ScreenActions.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SplashScene.h"
-#include "game/core/StageProgress.h"
 #include "game/core/ToggleObjects.h"
 #include "game/core/UIManager.h"
 
@@ -22,8 +20,6 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<GoalLine>("GoalLine");
     registry.Register<ToggleObjects>("ToggleObjects");
     registry.Register<RingLight>("RingLight");
-    registry.Register<StageProgress>("StageProgress");
-    registry.Register<GameHooks>("GameHooks");
     registry.Register<BlurTransition>("BlurTransition");
     registry.Register<Fader>("Fader");
     registry.Register<UIManager>("UIManager");

@@ -20,21 +20,36 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ScreenBlur.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Moon.h"
 #include "game/core/SoundManager.h"
+#include "game/core/ToggleObjects.h"
 #include "game/data/PlayerData.h"
+#include "game/player/BackgroundScrollDown.h"
+#include "game/player/CameraFollow.h"
+#include "game/player/Frog.h"
+#include "game/services/InterstitialAdInterval.h"
 
-GameManager::GameManager() : hooks_(std::make_unique<Hooks>()) {}
+GameManager::GameManager() = default;
 
 GameManager::~GameManager() = default;
 
-void GameManager::SetHooks(std::unique_ptr<Hooks> hooks) {
-    hooks_ = hooks ? std::move(hooks) : std::make_unique<Hooks>();
+void GameManager::ReportMissingPiece(const char* field) {
+    for (const std::string& reported : reportedMissing_)
+        if (reported == field) return;
+    reportedMissing_.emplace_back(field);
+    engine::LogError("GameManager %s: field %s names nothing; the flow goes on without it",
+                     gameObject->Path().c_str(), field);
 }
 
 void GameManager::Fields(engine::FieldVisitor& f) {
+    f.Field("frog", frog);
+    f.Field("cam", cam);
+    f.Field("moon", moon);
+    f.Field("toggle", toggle);
     f.Field("blur", blur);
     f.Field("UIcamBlur", UIcamBlur);
     f.Field("dieParticle", dieParticle);
@@ -49,6 +64,7 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     f.Field("stageText", stageText);
     f.Field("coinText", coinText);
     ScreensFields(f);
+    ProgressFields(f);
     FishFields(f);
     StageFields(f);
 }
@@ -59,10 +75,7 @@ void GameManager::Awake() {
     if (!engine::KeepSingleInstance(*this, instance_)) return;
 
     LoadPlayerData();
-    hooks_->UpdateSkinCount();
     AddPatternsFromRespacks();
-    hooks_->InitializeLanguage();
-    hooks_->UpdateSelectedSkinIdx();
     engine::StateLog::Emit("stage", currStage);
 
     bgIdx = BackgroundSetIndex(currStage);
@@ -76,7 +89,7 @@ void GameManager::Awake() {
     }
     screenWidthHalf = screenHeightHalf * SCREEN_ASPECT;
 
-    hooks_->UpdateCurrStageProgress();
+    UpdateCurrStageProgress();
 }
 
 void GameManager::Start() {
@@ -89,7 +102,8 @@ void GameManager::Start() {
         engine::LogError("GameManager %s: UIAnim is not an animator; the main menu stays still",
                          gameObject->Path().c_str());
     }
-    hooks_->LoadRewardedAd();
+    // A rewarded advertisement ready for the first revival offer.
+    engine::Services::Ads().LoadRewarded();
     engine::StateLog::Emit("state", PlayerStateName(_playerState));
     engine::StateLog::Emit("ui", UIStateName(currUIState));
 }
@@ -151,7 +165,7 @@ void GameManager::SetState(PlayerState state) {
             prevState = _playerState;
             RecordState(PlayerState::PAUSING);
             ShowUI(UIState::PAUSE);
-            hooks_->StoreFrogVelocity();
+            if (Frog* f = Piece(frog, "frog")) f->StoreCurrVelocity();
             isSlowMotion = false;
             SetTimeScale(ZERO_SCALE_FACTOR);
             return;
@@ -167,15 +181,17 @@ void GameManager::SetState(PlayerState state) {
                 // Back from a pause: the frog flies on with the velocity it had.
                 isPaused = false;
                 StartRoutine(Restore());
-                hooks_->ClearFrogAim();
+                if (Frog* f = Piece(frog, "frog")) f->ResetFiring();
                 return;
             }
             if (isRestartFromDeathPoint) {
                 isGameOver = false;
                 ResetDieParticle();
-                hooks_->SetFrogActive(true);
-                hooks_->TogglePointer(true);
-                hooks_->RestartFrogInDeathPoint();
+                if (Frog* f = Piece(frog, "frog")) {
+                    f->gameObject->SetActive(true);
+                    f->TogglePointer(true);
+                    f->RestartFrogInDeathPoint();
+                }
                 // Slow until the next press and release, without counting as aiming.
                 SetTimeScale(SLOW_MOTION_FACTOR);
                 isRestartFromDeathPoint = false;
@@ -211,19 +227,25 @@ void GameManager::EnterReady() {
     SetInGameObjs(true);
     bgIdx = BackgroundSetIndex(currStage);
     if (!IsLevelEditMode()) {
-        hooks_->ResetParentOfMoon();
+        Moon* m = Piece(moon, "moon");
+        ToggleObjects* platform = Piece(toggle, "toggle");
+        BackgroundScrollDown* background = Piece(bgScroll, "bgScroll");
+        if (m) m->ResetParentOfMoon();
         scrollProgress = 0.0f;
         if (isStageClear) {
-            hooks_->ActivateStartingPoint(true, StartingPointAnimation::TRANSITION_FROM_UP_TO_DOWN);
-            hooks_->InitializeBackground(true);
+            if (platform)
+                platform->Activate(true, StartingPointAnimation::TRANSITION_FROM_UP_TO_DOWN);
+            if (background) background->Initialize(true);
         } else {
-            hooks_->ActivateStartingPoint(true, StartingPointAnimation::SCALE_DOWN);
-            hooks_->PlayMoonAnim(MoonAnimation::EGG_IDLE);
-            hooks_->InitializeBackground(false);
+            if (platform) platform->Activate(true, StartingPointAnimation::SCALE_DOWN);
+            if (m) m->PlayAnim(MoonAnimation::EGG_IDLE);
+            if (background) background->Initialize(false);
         }
     }
-    hooks_->SetFrogActive(true);
-    hooks_->ToggleFrogAppearance(true);
+    if (Frog* f = Piece(frog, "frog")) {
+        f->gameObject->SetActive(true);
+        f->ToggleFrogAppearance(true);
+    }
     InitializeSettings();  // clears isStageClear, read above
     ShowUI(UIState::INGAME);
     SetPatterns();
@@ -244,15 +266,15 @@ void GameManager::EnterGameOver() {
     if (engine::Button* button = pauseButton.Get()) button->SetInteractable(false);
     SetTimeScale(ORIGIN_SCALE_FACTOR);
     if (engine::GameObject* effect = dieParticle.Get()) {
-        if (std::optional<glm::vec3> at = hooks_->FrogPosition())
-            effect->transform->SetPosition(*at);
+        if (const Frog* f = Piece(frog, "frog"))
+            effect->transform->SetPosition(f->transform->Position());
         effect->SetActive(true);
     }
     FillGameOverUI();
     StopAllRoutines();
     ShowUI(UIState::GAMEOVER);
     PlaySound(SoundType::GAME_OVER);
-    hooks_->FrogDie();
+    if (Frog* f = Piece(frog, "frog")) f->Die();
 }
 
 void GameManager::EnterStageClear() {
@@ -261,13 +283,14 @@ void GameManager::EnterStageClear() {
     // tells of the stage once the file holds it.
     SavePlayerData();
     engine::StateLog::Emit("stage", currStage);
-    hooks_->TogglePointer(false);
-    hooks_->StageClearProcess();
+    if (Frog* f = Piece(frog, "frog")) f->TogglePointer(false);
+    StageClearProcess();
     ShowUI(UIState::STAGECLEAR);
     const int clear = engine::Random::Range(static_cast<int>(SoundType::GAME_CLEAR_0),
                                             static_cast<int>(SoundType::GAME_CLEAR_1) + 1);
     PlaySound(static_cast<SoundType>(clear));
-    hooks_->ActivateStartingPoint(true, StartingPointAnimation::SCALE_UP);
+    if (ToggleObjects* platform = Piece(toggle, "toggle"))
+        platform->Activate(true, StartingPointAnimation::SCALE_UP);
 }
 
 void GameManager::EnterDefault() {
@@ -276,9 +299,11 @@ void GameManager::EnterDefault() {
     ShowUI(UIState::MAINMENU);
     // The climb left the layers sunk (or, with the view away, rising in): the lobby shows them
     // at rest, as it did at start, before scrolling goes off.
-    if (!IsLevelEditMode()) hooks_->InitializeBackground(false);
-    hooks_->ToggleBackground(false, ScrollObject::NONE);
-    hooks_->ResetParentOfMoon();
+    if (BackgroundScrollDown* background = Piece(bgScroll, "bgScroll")) {
+        if (!IsLevelEditMode()) background->Initialize(false);
+        background->Toggle(false, ScrollObject::NONE);
+    }
+    if (Moon* m = Piece(moon, "moon")) m->ResetParentOfMoon();
     PlayMoonAnimation(MoonAnimation::MOON_LOBBY_IDLE);
 }
 
@@ -298,7 +323,7 @@ void GameManager::InitializeSettings() {
         if (engine::Image* image = bar.Get()) image->SetFillAmount(0.0f);
     }
     if (engine::Text* text = progressText.Get()) text->SetText("");
-    hooks_->UpdateCurrStageProgress();
+    UpdateCurrStageProgress();
 
     if (engine::Text* text = stageText.Get()) {
         const std::string& label = text->GetText();
@@ -309,14 +334,14 @@ void GameManager::InitializeSettings() {
     prevState = PlayerState::NONE;
     scrollDestPos_Y = 0.0f;
 
-    hooks_->CameraInitialize();
-    hooks_->FrogInitialize();
+    if (CameraFollow* c = Piece(cam, "cam")) c->Initialize();
+    if (Frog* f = Piece(frog, "frog")) f->Initialize();
     ResetFishes();
     ResetPatterns();
     SetBubble(true);
     ResetDieParticle();
     GameOverUIInitialize();
-    hooks_->SetInterstitialAdInterval();
+    ::SetInterstitialAdInterval(currStage);
 
     StopAllRoutines();
     resumePending_ = false;
@@ -324,7 +349,7 @@ void GameManager::InitializeSettings() {
 
 void GameManager::FrogFirstFire() {
     SetState(PlayerState::PLAYING);  // isLaunched is still false: only state and screen
-    StartHookRoutine(hooks_->ShowProgressBar());
+    StartRoutine(ShowProgressBar());
     isLaunched = true;
 }
 
@@ -354,22 +379,19 @@ engine::Routine GameManager::Resume() {
 
 engine::Routine GameManager::Restore() {
     co_await engine::NextFrame{};
-    hooks_->RestoreFrogVelocity();
-}
-
-void GameManager::StartHookRoutine(std::optional<engine::Routine> routine) {
-    if (routine) StartRoutine(std::move(*routine));
+    if (Frog* f = Piece(frog, "frog")) f->RestoreVelocity();
 }
 
 // ---- Scene objects ----------------------------------------------------------------------------
 
 void GameManager::PlayMoonAnimation(MoonAnimation state) {
     if (IsLevelEditMode()) return;
-    hooks_->PlayMoonAnim(state);
+    if (Moon* m = Piece(moon, "moon")) m->PlayAnim(state);
 }
 
 bool GameManager::IsMoonPlayingLobbyIdle() {
-    engine::Animator* animator = hooks_->MoonAnimator();
+    const Moon* m = Piece(moon, "moon");
+    engine::Animator* animator = m ? m->anim.Get() : nullptr;
     if (!animator) return false;
     const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
     return info.IsName(MOON_LOBBY_IDLE) && info.normalizedTime > 0.0f;

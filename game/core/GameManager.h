@@ -7,10 +7,10 @@
 // One instance for the run: the first one created registers itself and survives scene loads, a
 // later copy removes its own object.
 //
-// The pieces of the flow that live in other classes (screens, frog, camera, moon, starting
-// platform, background, stage building, saving, fish, progress, services) are reached through
-// Hooks. The default Hooks do nothing, so the state machine runs on its own; each piece installs
-// the hooks that forward to it.
+// The pieces of the flow that live in other components (frog, camera, moon, starting platform,
+// background, fader) are typed scene references, required by the scene data, and the calls go
+// straight to them. One that is missing (a test rig without it) is one logged line, and the
+// flow goes on without that piece.
 
 #include <array>
 #include <map>
@@ -49,8 +49,12 @@ class Transform;
 }  // namespace engine
 
 class BackgroundScrollDown;
+class CameraFollow;
 class Fader;
+class Frog;
 class LevelEditor;
+class Moon;
+class ToggleObjects;
 
 class GameManager final : public engine::Behaviour {
 public:
@@ -61,56 +65,6 @@ public:
         HARD = 2,
         FEVER = 3,
         START = 4,
-    };
-
-    // Calls out of the state machine into the rest of the game. Every call has a do-nothing
-    // default, so a piece that is not in the scene simply takes no part.
-    class Hooks {
-    public:
-        virtual ~Hooks() = default;
-
-        // At creation, in this order.
-        virtual void UpdateSkinCount() {}
-        virtual void InitializeLanguage() {}
-        virtual void UpdateSelectedSkinIdx() {}
-        virtual void UpdateCurrStageProgress() {}
-        // When first active: have a rewarded advertisement ready for the first offer.
-        virtual void LoadRewardedAd() {}
-
-        // Screens.
-        virtual void ShowUI(UIState /*state*/) {}
-
-        // The attempt reset's calls, in the order they are made.
-        virtual void CameraInitialize() {}
-        virtual void FrogInitialize() {}
-        virtual void GameOverUIInitialize() {}
-        virtual void SetInterstitialAdInterval() {}
-
-        // The frog.
-        virtual void SetFrogActive(bool /*active*/) {}
-        virtual void StoreFrogVelocity() {}    // prevVel = tempVelocity
-        virtual void RestoreFrogVelocity() {}  // back to prevVel
-        virtual void ClearFrogAim() {}         // drag positions, directions, power, perc
-        virtual void TogglePointer(bool /*toggle*/) {}
-        virtual void RestartFrogInDeathPoint() {}
-        virtual void ToggleFrogAppearance(bool /*toggle*/) {}
-        virtual void FrogDie() {}
-        virtual std::optional<glm::vec3> FrogPosition() { return std::nullopt; }
-
-        // Moon, starting platform and background.
-        virtual void ResetParentOfMoon() {}
-        virtual void PlayMoonAnim(MoonAnimation /*state*/) {}
-        virtual engine::Animator* MoonAnimator() { return nullptr; }
-        virtual void ActivateStartingPoint(bool /*toggle*/, StartingPointAnimation /*anim*/) {}
-        virtual void InitializeBackground(bool /*fromStageClear*/) {}
-        virtual void ToggleBackground(bool /*toggle*/, ScrollObject /*object*/) {}
-
-        // Stage building, progress and game over.
-        virtual void FillGameOverUI() {}
-        virtual void StageClearProcess() {}
-
-        // Routines that run on the manager, so that stopping its routines stops them too.
-        virtual std::optional<engine::Routine> ShowProgressBar() { return std::nullopt; }
     };
 
     // ---- Constants ----
@@ -174,6 +128,10 @@ public:
     glm::vec3 initPosHorizontalOffset{-2.5f, 0.0f, 0.0f};
 
     // ---- Scene data ----
+    engine::Ref<Frog> frog;
+    engine::Ref<CameraFollow> cam;
+    engine::Ref<Moon> moon;
+    engine::Ref<ToggleObjects> toggle;          // the starting platform
     engine::Ref<engine::ScreenBlur> blur;       // on the game camera
     engine::Ref<engine::ScreenBlur> UIcamBlur;  // on the interface camera
     engine::Ref<engine::GameObject> dieParticle;
@@ -191,10 +149,6 @@ public:
 
     // The registered instance; null before one is created or once it is destroyed.
     static GameManager* Instance() { return instance_.Get(); }
-
-    // Replaces the calls out (never null: null puts the do-nothing hooks back).
-    void SetHooks(std::unique_ptr<Hooks> hooks);
-    Hooks& GetHooks() { return *hooks_; }
 
     // ---- The play-state machine ----
     void SetState(PlayerState state);
@@ -226,6 +180,31 @@ public:
 
     // ---- Members defined beside the subsystems they serve ----
     // Each block below is declared here and defined in the file its heading names.
+
+    // ---- Stage progress and stage clear (game/core/GameManagerProgress.cpp) ----
+    // Scene data: the main menu's stage counter and its ring.
+    engine::Ref<engine::Text> mainMenuStageText;
+    engine::Ref<engine::Image> mainMenuStageProgress;
+    // What the main menu shows for a stage (stage numbers below 1 count as 1).
+    struct StageCounter {
+        std::string text;  // "n/end"
+        float fill = 0.0f;
+    };
+    static StageCounter CounterFor(int stage);
+    // Refreshes the main menu's counter and ring.
+    void UpdateCurrStageProgress();
+    // From the first launch (or a revival) until the goal: the frog's height over the goal's
+    // and the camera's climb, every WS, and the in-game bar.
+    engine::Routine ShowProgressBar();
+    // The goal was crossed: no more input, no bubbles, the ending slow motion.
+    void StageClearProcess();
+    // One real second at ENDING_SLOW_MOTION_FACTOR, then the frog's clear motion starts.
+    engine::Routine ToggleEndingSlowMotion();
+    // The moon's clips mark the ending's steps: the frog may fly in; the texts are up.
+    void SetEndingSceneReady(bool ready);
+    // The frog takes input again (the moon's clips after a clear or a retry; a revival).
+    void SetReady();
+    void ProgressFields(engine::FieldVisitor& fields);
 
     // ---- Economy (game/core/GameManagerCoins.cpp) ----
     engine::Ref<engine::Text> coinText;  // the coin counter
@@ -334,6 +313,9 @@ public:
     void AddPatternsToList(const std::string& commonPath, PatternType type);
     // Builds the stage of currStage unless it is built already.
     void SetPatterns();
+    // Plays `stage` from its next READY on, built afresh even when it is the stage just built
+    // (a pattern trial goes back to its stage after every clear).
+    void ReplayStage(int stage);
     // Destroys the built stage once the stage number has moved on.
     void ResetPatterns();
     // Moves one random template of the bag of `type` to the end of selectedPatterns.
@@ -359,6 +341,8 @@ public:
     engine::Routine GenerateFish();
     // Takes every fish off the view; fishCount starts again from 0.
     void ResetFishes();
+    // A fish has swum off the view: one fewer swims.
+    void FishGone();
     void FishFields(engine::FieldVisitor& fields);
 
     // ---- Accessors ----
@@ -399,10 +383,18 @@ private:
     void RecordState(PlayerState state);
     engine::Routine Restore();
     engine::Routine Resume();
-    void StartHookRoutine(std::optional<engine::Routine> routine);
+    // The scene reference `ref` by its field name: one logged line the first time it is
+    // missing (a rig without that piece), null then.
+    template <class T>
+    T* Piece(const engine::Ref<T>& ref, const char* field) {
+        T* piece = ref.Get();
+        if (!piece) ReportMissingPiece(field);
+        return piece;
+    }
+    void ReportMissingPiece(const char* field);
 
     static inline engine::Ref<GameManager> instance_;
-    std::unique_ptr<Hooks> hooks_;
+    std::vector<std::string> reportedMissing_;
     std::vector<std::shared_ptr<engine::AudioClip>> clips_;  // resolved soundEffects
     bool clipsResolved_ = false;
     bool resumePending_ = false;

@@ -114,7 +114,6 @@ void GameManager::ShowUI(int idx) {
 
 void GameManager::ShowUI(UIState destState) {
     if (IsLevelEditMode()) return;
-    hooks_->ShowUI(destState);
     engine::StateLog::Emit("ui", UIStateName(destState));
 
     if (destState == UIState::GAMEOVER) {
@@ -281,7 +280,6 @@ void GameManager::BackAction() {
 // ---- Game over -------------------------------------------------------------------------------
 
 void GameManager::FillGameOverUI() {
-    hooks_->FillGameOverUI();
     if (engine::Image* bar = At(progressBar, 1)) bar->SetFillAmount(stageProgress);
     if (engine::Text* text = progressText.Get()) {
         const float percent = std::isfinite(stageProgress) ? stageProgress * 100.0f : 0.0f;
@@ -361,7 +359,6 @@ engine::Routine GameManager::GameoverUIProcess() {
 }
 
 void GameManager::GameOverUIInitialize() {
-    hooks_->GameOverUIInitialize();
     for (const engine::Ref<engine::Image>& image : gameoverImg)
         SetWhite(image.Get(), 1.0f);
     SetWhite(At(gameoverTexts, 0), 1.0f);
@@ -410,7 +407,7 @@ int GameManager::NearestRevivalSlot(const std::vector<float>& slotYs, std::size_
 void GameManager::RestartFromDeathPoint() {
     isRestartFromDeathPoint = true;
     StopAllRoutines();
-    StartHookRoutine(hooks_->ShowProgressBar());
+    StartRoutine(ShowProgressBar());
 
     std::vector<float> slotYs;
     slotYs.reserve(patternLayout.size());
@@ -419,13 +416,12 @@ void GameManager::RestartFromDeathPoint() {
         // A lost slot still takes its place in the order, out of reach of any frog.
         slotYs.push_back(t ? t->Position().y : std::numeric_limits<float>::infinity());
     }
-    Frog* frog = engine::Runtime::Current().FindObjectOfType<Frog>(true);
-    const std::optional<glm::vec3> frogAt = hooks_->FrogPosition();
-    const float frogY = frogAt ? frogAt->y : (frog ? frog->transform->Position().y : 0.0f);
+    Frog* f = Piece(frog, "frog");
+    const float frogY = f ? f->transform->Position().y : 0.0f;
     const int slot = NearestRevivalSlot(slotYs, patterns_Instant.size(), frogY);
     if (slot >= 0 && std::isfinite(slotYs[slot])) {
         const float y = slotYs[slot];
-        if (frog) frog->transform->SetPosition({0.0f, y, REVIVE_FROG_Z});
+        if (f) f->transform->SetPosition({0.0f, y, REVIVE_FROG_Z});
         if (engine::Camera* camera = engine::Camera::Main())
             camera->transform->SetPosition({0.0f, y + REVIVE_CAMERA_ABOVE, REVIVE_CAMERA_Z});
     } else {

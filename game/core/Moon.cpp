@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
+#include "game/player/Frog.h"
+#include "game/services/ExternalFunctions.h"
 
 namespace {
 
@@ -140,7 +142,7 @@ void Moon::RingLight() {
 }
 
 void Moon::SetReady() {
-    if (GameManager* gm = GameManager::Instance(); gm && !gm->isReady) gm->isReady = true;
+    if (GameManager* gm = GameManager::Instance(); gm && !gm->isReady) gm->SetReady();
 }
 
 void Moon::ToggleCollider() {
@@ -150,7 +152,7 @@ void Moon::ToggleCollider() {
 void Moon::CompleteEndingScene() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    gm->isEndingSceneReady = false;
+    gm->SetEndingSceneReady(false);
     // The stage number moved on when the stage was cleared.
     if (engine::Text* text = clearedStageText.Get())
         text->SetText(std::to_string(gm->currStage - 1));
@@ -158,7 +160,7 @@ void Moon::CompleteEndingScene() {
 }
 
 void Moon::ReadyForEndingScene() {
-    if (GameManager* gm = GameManager::Instance()) gm->isEndingSceneReady = true;
+    if (GameManager* gm = GameManager::Instance()) gm->SetEndingSceneReady(true);
 }
 
 void Moon::StartInterstitialAd() {
@@ -174,12 +176,7 @@ void Moon::OnTriggerEnter2D(engine::Collider2D& other) {
     const int fall = engine::Random::Range(static_cast<int>(SoundType::FROG_FALL_0),
                                            static_cast<int>(SoundType::FROG_FALL_1) + 1);
     PlaySound(static_cast<SoundType>(fall));
-    if (stopClearProcess) {
-        stopClearProcess(*other.gameObject);
-    } else {
-        engine::LogError("Moon %s: nothing ends the frog's clear motion",
-                         gameObject->Path().c_str());
-    }
+    if (Frog* frog = other.gameObject->GetComponent<Frog>()) frog->StopClearProcess();
     if (engine::GameObject* particle = moonParticle.Get()) particle->SetActive(true);
     PlayAnim(MoonAnimation::FROG_FALL);
     StartRoutine(CheckPlayerState());
@@ -209,11 +206,13 @@ engine::Routine Moon::ShowStageClearTexts() {
 }
 
 engine::Routine Moon::WatchAdsAndContinue() {
-    if (showInterstitial) showInterstitial();
-    if (checkEndOfAd) {
-        const std::function<bool()> ended = checkEndOfAd;
-        co_await engine::Until{[ended] { return ended(); }};
-    }
+    if (Velkra::ExternalFunctions* ads = Velkra::ExternalFunctions::Instance())
+        ads->ShowInterstitial();
+    // Looked up again each frame: the facade may go with its scene while the ending waits.
+    co_await engine::Until{[] {
+        const Velkra::ExternalFunctions* ads = Velkra::ExternalFunctions::Instance();
+        return !ads || ads->CheckEndOfAd();
+    }};
     PlayAnim(MoonAnimation::DWINDLE);
 }
 

@@ -4,7 +4,6 @@
 // stage is prepared. Its clips drive the sequence by calling the handlers below by name.
 
 #include <array>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -57,13 +56,6 @@ public:
     static constexpr int HASH_TRANSITION_FROM_UP_TO_DOWN =
         engine::HashName(STARTING_POINT_TRIGGERS[2]);
     static constexpr int TUTORIAL_STAGE_MAX = 10;
-
-    // Ends the entering frog's clear motion and hides it.
-    std::function<void(engine::GameObject& frog)> stopClearProcess;
-    // The services' interstitial: ask for one, then whether it is over. Without them the
-    // continue goes straight on.
-    std::function<void()> showInterstitial;
-    std::function<bool()> checkEndOfAd;
 
     void PlayAnim(MoonAnimation state);
     void PlayAnimByIdx(int idx);

@@ -61,7 +61,7 @@ engine::Routine Fish::Move(int directionFlag, glm::vec3 /*initPos*/, float destP
         co_await WS;
     }
 
-    if (GameManager* gm = GameManager::Instance()) gm->fishCount -= 1;
+    if (GameManager* gm = GameManager::Instance()) gm->FishGone();
     if (ObjectPoolManager* pools = ObjectPoolManager::Instance()) pools->Free(gameObject);
     // A fish from no pool still leaves the view.
     if (gameObject->ActiveSelf()) gameObject->SetActive(false);

@@ -117,3 +117,7 @@ void GameManager::FishFields(engine::FieldVisitor& f) {
     // Optional: a scene without fish templates simply has no fish (the generator says so once).
     f.Field("fishNames", fishNames);
 }
+
+void GameManager::FishGone() {
+    fishCount -= 1;
+}

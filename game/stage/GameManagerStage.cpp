@@ -358,3 +358,8 @@ void GameManager::SetBubble(bool isOn) {
         particles->Stop();
     }
 }
+
+void GameManager::ReplayStage(int stage) {
+    currStage = stage;
+    prevStage = -1;
+}

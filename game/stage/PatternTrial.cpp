@@ -113,10 +113,7 @@ void PatternTrial::Update() {
     // A clear moves the stage on; back to the trial's, so the next ready state builds the
     // pattern again rather than the next start pattern.
     if (!takenOver_ || gm->_playerState != PlayerState::STAGECLEAR) return;
-    if (gm->currStage != TRIAL_STAGE) {
-        gm->currStage = TRIAL_STAGE;
-        gm->prevStage = -1;
-    }
+    if (gm->currStage != TRIAL_STAGE) gm->ReplayStage(TRIAL_STAGE);
     if (!cleared_ && onFirstClear) onFirstClear();
     cleared_ = true;
 }
@@ -137,8 +134,7 @@ void PatternTrial::TakeOver(GameManager& gm) {
         // the stage at the first.
         const GameManager::PatternTemplate chosen = pattern;  // the start pool may hold it
         gm.patterns_start.assign(GameManager::TUTORIAL_STAGE_MAX, chosen);
-        gm.currStage = TRIAL_STAGE;
-        gm.prevStage = -1;  // built afresh on the next ready state, even at the same stage
+        gm.ReplayStage(TRIAL_STAGE);
         takenOver_ = true;
         engine::LogInfo("PatternTrial: the stage is %s/%s", pool.c_str(), patternName.c_str());
         return;

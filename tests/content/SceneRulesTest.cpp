@@ -94,9 +94,7 @@ TEST(SceneRules, EachBrokenRuleFailsTheCheckNamingTheObjectAndTheField) {
                  if (components[i]["type"] == "BackgroundScrollDown")
                      components.erase(components.begin() + static_cast<long>(i));
              At(s, "Main Camera/Background")["components"] = Json::array({scroll});
-             for (const char* owner : {"GameManager"})
-                 Component(At(s, owner), "GameManager")["bgScroll"] = "Main Camera/Background";
-             Component(At(s, "GameManager"), "GameHooks")["background"] = "Main Camera/Background";
+             Component(At(s, "GameManager"), "GameManager")["bgScroll"] = "Main Camera/Background";
          },
          R"(object "Main Camera": CameraFollow: needs the BackgroundScrollDown on the same object)"},
         {"the side plants shown in the lobby",

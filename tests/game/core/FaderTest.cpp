@@ -84,8 +84,7 @@ TEST(FaderTest, GoingHomeHoldsTheCoverUntilTheMoonIdlesInTheLobby) {
     Moon* moon = moonObject->AddComponent<Moon>();
     moon->anim = animator;
     moonObject->SetActive(true);
-    scene.hooks->moonAnimator = animator;
-    scene.hooks->moon = moon;
+    scene.manager->moon = moon;
 
     scene.manager->SetState(PlayerState::READY);
     scene.Frames(5);

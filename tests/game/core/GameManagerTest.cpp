@@ -1,102 +1,45 @@
-// The game controller through the real frame loop: creation, the play-state machine with every
-// transition's calls in order and the whole state after each, time scale and fixed step, pause
-// and resume, and the guards against misplaced requests.
+// The game controller on the shipped game scene, through the real frame loop: creation, the
+// play-state machine with the state of every piece it drives (frog, camera, moon, platform,
+// background, screens) after each transition, time scale and fixed step, pause and resume, and
+// the guards against misplaced requests. A bare controller without any scene shows the flow
+// going on when pieces are missing.
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/anim/Anim.h"
-#include "engine/app/StateLog.h"
+#include <glm/geometric.hpp>
+
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/Paths.h"
-#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/ScriptedAdProvider.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/ToggleObjects.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataStore.h"
+#include "game/player/BackgroundScrollDown.h"
+#include "game/player/CameraFollow.h"
 #include "game/stage/LevelEditor.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/game/support/ShippedGame.h"
 
 namespace {
 
 using PS = PlayerState;
-
-// Writes every call out of the manager into a journal, as the real pieces would receive them.
-class RecordingHooks final : public GameManager::Hooks {
-public:
-    std::vector<std::string>& journal;
-    GameManager* manager = nullptr;
-    glm::vec3 frogPosition{1.5f, 42.0f, 0.0f};
-
-    explicit RecordingHooks(std::vector<std::string>& j) : journal(j) {}
-
-    void Add(std::string line) { journal.push_back(std::move(line)); }
-    static std::string Flag(bool b) { return b ? "1" : "0"; }
-
-    void UpdateSkinCount() override { Add("UpdateSkinCount"); }
-    void InitializeLanguage() override { Add("InitializeLanguage"); }
-    void UpdateSelectedSkinIdx() override { Add("UpdateSelectedSkinIdx"); }
-    void UpdateCurrStageProgress() override { Add("UpdateCurrStageProgress"); }
-    void LoadRewardedAd() override { Add("LoadRewardedAd"); }
-    void ShowUI(UIState s) override { Add("ShowUI(" + std::to_string(static_cast<int>(s)) + ")"); }
-    void CameraInitialize() override { Add("CameraInitialize"); }
-    void FrogInitialize() override { Add("FrogInitialize"); }
-    void GameOverUIInitialize() override { Add("GameOverUIInitialize"); }
-    void SetInterstitialAdInterval() override { Add("SetInterstitialAdInterval"); }
-    void SetFrogActive(bool a) override { Add("SetFrogActive(" + Flag(a) + ")"); }
-    void StoreFrogVelocity() override { Add("StoreFrogVelocity"); }
-    void RestoreFrogVelocity() override { Add("RestoreFrogVelocity"); }
-    void ClearFrogAim() override { Add("ClearFrogAim"); }
-    void TogglePointer(bool t) override { Add("TogglePointer(" + Flag(t) + ")"); }
-    void RestartFrogInDeathPoint() override { Add("RestartFrogInDeathPoint"); }
-    void ToggleFrogAppearance(bool t) override { Add("ToggleFrogAppearance(" + Flag(t) + ")"); }
-    void FrogDie() override { Add("FrogDie"); }
-    std::optional<glm::vec3> FrogPosition() override { return frogPosition; }
-    engine::Animator* MoonAnimator() override { return moonAnimator; }
-    engine::Animator* moonAnimator = nullptr;
-    void ResetParentOfMoon() override { Add("ResetParentOfMoon"); }
-    void PlayMoonAnim(MoonAnimation m) override {
-        Add("PlayMoonAnim(" + std::to_string(static_cast<int>(m)) + ")");
-    }
-    void ActivateStartingPoint(bool t, StartingPointAnimation a) override {
-        Add("ActivateStartingPoint(" + Flag(t) + "," + std::to_string(static_cast<int>(a)) + ")");
-    }
-    void InitializeBackground(bool fromClear) override {
-        Add("InitializeBackground(" + Flag(fromClear) + ")");
-    }
-    void ToggleBackground(bool t, ScrollObject o) override {
-        Add("ToggleBackground(" + Flag(t) + "," + std::to_string(static_cast<int>(o)) + ")");
-    }
-    void FillGameOverUI() override { Add("FillGameOverUI"); }
-    void StageClearProcess() override {
-        Add("StageClearProcess");
-        manager->isStageClear = true;  // as the stage clear marks it
-    }
-    std::optional<engine::Routine> ShowProgressBar() override {
-        Add("ShowProgressBar");
-        return Ticker("bar.tick");
-    }
-
-    // Stands in for the manager's long routines: one line a frame while scaled time runs.
-    engine::Routine Ticker(std::string line) {
-        while (true) {
-            co_await engine::Seconds{0.01f};
-            Add(line);
-        }
-    }
-};
 
 // The manager's whole observable state, compared in one go after every transition.
 struct Snapshot {
@@ -118,134 +61,81 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
                << s.scale << " fixed " << s.fixed << "}";
 }
 
-class GameManagerTest : public testing::Test {
+class GameManagerTest : public gametest::ShippedGameTest {
 protected:
-    GameManagerTest() {
-        engine::StateLog::Clear();
-        stateLog_ = engine::StateLog::Subscribe([this](int, std::string_view key, auto value) {
-            if (key == "state" || key == "stage")
-                states.push_back(std::string(key) + " " + std::string(value));
-        });
-        engine::Input::Reset();
-        engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
-        cameraObject->tag = "MainCamera";
-        cameraObject->AddComponent<engine::Camera>()->orthographicSize = 8.0f;
-    }
-    ~GameManagerTest() override {
-        engine::Input::Reset();
-        std::filesystem::remove(savePath);
+    // The game opened with a save at `stage`, its first frames run.
+    void OpenAt(int stage) {
+        ASSERT_TRUE(
+            ::SavePlayerData(SavePath(engine::DataFolder()), CreateSavingObject(0, stage, {})));
+        Open();
     }
 
-    // The stage in the save file; 0 when there is none or it cannot be read.
-    int SavedStage() const {
-        std::string error;
-        const std::optional<PlayerData> saved = ReadPlayerDataFile(savePath, error);
-        return saved ? saved->currStage : 0;
+    Snapshot Of(const GameManager& g) const {
+        return {g._playerState,
+                g.prevState,
+                g.isLaunched,
+                g.isReady,
+                g.isStageClear,
+                g.isRestartFromDeathPoint,
+                g.isGameOver,
+                g.isPaused,
+                g.isSlowMotion,
+                g.currStage,
+                engine::Time::timeScale,
+                engine::Time::fixedDeltaTime};
     }
 
-    const std::string savePath = SavePath(engine::DataFolder());
-
-    // Builds the controller the way the scene would: fields first, then activation.
-    GameManager* Create(int loadedStage = 1, bool levelEditMode = false) {
-        // The controller loads its progress from the save file at creation.
-        EXPECT_TRUE(::SavePlayerData(savePath, CreateSavingObject(0, loadedStage, {})));
-        engine::GameObject* object = engine::GameObject::Create("GameManager");
-        object->SetActive(false);
-        GameManager* gm = object->AddComponent<GameManager>();
-        auto hooks = std::make_unique<RecordingHooks>(journal);
-        hooks->manager = gm;
-        if (levelEditMode) {
-            auto* editor = object->AddComponent<LevelEditor>();
-            editor->levelEditMode = true;
-            gm->levelEditor = editor;
-        }
-        recorder = hooks.get();
-        gm->SetHooks(std::move(hooks));
-
-        playObj = engine::GameObject::Create("Play");
-        playObj->SetActive(false);
-        goal = engine::GameObject::Create("Goal", playObj->transform);
-        goal->transform->SetPosition({0.0f, 130.0f, 0.0f});
-        dieParticle = engine::GameObject::Create("DieParticle");
-        dieParticle->SetActive(false);
-        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-        pause =
-            engine::GameObject::Create("Pause", canvas->transform)->AddComponent<engine::Button>();
-        bars[0] =
-            engine::GameObject::Create("Bar0", canvas->transform)->AddComponent<engine::Image>();
-        bars[1] =
-            engine::GameObject::Create("Bar1", canvas->transform)->AddComponent<engine::Image>();
-        stageText = engine::GameObject::Create("StageText", canvas->transform)
-                        ->AddComponent<engine::Text>();
-        stageText->SetText("STAGE 1");
-        gm->playObj = playObj;
-        gm->goalLine = goal->transform;
-        gm->dieParticle = dieParticle;
-        gm->pauseButton = pause;
-        gm->progressBar = {bars[0], bars[1]};
-        gm->stageText = stageText;
-        gm->UIAnim = engine::GameObject::Create("MainMenu", canvas->transform)
-                         ->AddComponent<engine::Animator>();
-
-        object->SetActive(true);
-        return gm;
-    }
-
-    Snapshot Of(const GameManager& gm) const {
-        return {gm._playerState,         gm.prevState,
-                gm.isLaunched,           gm.isReady,
-                gm.isStageClear,         gm.isRestartFromDeathPoint,
-                gm.isGameOver,           gm.isPaused,
-                gm.isSlowMotion,         gm.currStage,
-                engine::Time::timeScale, engine::Time::fixedDeltaTime};
-    }
-    // The journal since the last call, one line.
-    std::string Calls() {
-        std::string out;
-        for (const auto& line : journal)
-            out += (out.empty() ? "" : " ") + line;
-        journal.clear();
+    // What the pieces the controller drives show now, after a frame for their animators to take
+    // the triggers: one line, compared with what each transition must leave.
+    std::string Pieces() {
+        Frames(1);
+        const Frog& frog = TheFrog();
+        bool shown = true;
+        for (const engine::Ref<engine::Renderer>& r : frog.frogRenderer)
+            shown = shown && r.Get() && r.Get()->Enabled();
+        const bool frogAtStart = glm::distance(frog.transform->Position(), Frog::INIT_POS) < 1e-3f;
+        const CameraFollow& camera = *gm->cam.Get();
+        const bool cameraAtStart =
+            glm::distance(camera.transform->Position(), camera.initPos) < 1e-3f;
+        const Moon& moon = TheMoon();
+        const auto* platform = gm->toggle.Get();
+        const BackgroundScrollDown& background = *gm->bgScroll.Get();
+        int decorations = 0;
+        for (const engine::Ref<engine::GameObject>& d : background.scrollObjectsByType)
+            decorations += d.Get() && d.Get()->ActiveSelf();
+        std::string out = std::string("frog ") + (frog.gameObject->ActiveSelf() ? "" : "off ") +
+                          (frogAtStart ? "at start" : "away") + (shown ? " shown" : " hidden");
+        out += std::string(", camera ") + (cameraAtStart ? "at start" : "away");
+        out += ", moon " + std::string(moon.anim.Get()->GetCurrentAnimatorStateInfo(0).name) +
+               (moon.transform->Parent() ? " on the camera" : " at rest");
+        out +=
+            ", platform " + std::string(platform->anim.Get()->GetCurrentAnimatorStateInfo(0).name);
+        out += std::string(", background ") + (background.isOn ? "on" : "off") + " with " +
+               std::to_string(decorations) + " plants";
+        out += ", screen " + std::string(UIStateName(gm->CurrUIState()));
         return out;
     }
-    void Frames(int n) { fixture.Frames(n); }
-
-    enginetest::RuntimeFixture fixture;
-    std::vector<std::string> journal;
-    std::vector<std::string> states;
-    RecordingHooks* recorder = nullptr;
-    engine::GameObject* playObj = nullptr;
-    engine::GameObject* goal = nullptr;
-    engine::GameObject* dieParticle = nullptr;
-    engine::Button* pause = nullptr;
-    engine::Image* bars[2] = {};
-    engine::Text* stageText = nullptr;
-
-private:
-    engine::StateLog::Subscription stateLog_;
+    int RewardedLoads() {
+        auto* ads = dynamic_cast<engine::ScriptedAdProvider*>(&engine::Services::Ads());
+        return ads ? ads->rewardedLoads : -1;
+    }
 };
 
-const std::string RESET_CALLS =
-    "UpdateCurrStageProgress CameraInitialize FrogInitialize "
-    "GameOverUIInitialize SetInterstitialAdInterval";
-
-TEST_F(GameManagerTest, CreationRegistersOnceAndRunsItsStepsInOrder) {
-    engine::Time::timeScale = 0.3f;
-    engine::Time::fixedDeltaTime = 0.1f;
-    GameManager* gm = Create(/*loadedStage=*/27);
-    EXPECT_EQ(Calls(),
-              "UpdateSkinCount InitializeLanguage "
-              "UpdateSelectedSkinIdx UpdateCurrStageProgress");
+TEST_F(GameManagerTest, CreationRegistersOnceAndShowsTheLoadedStage) {
+    OpenAt(27);
     EXPECT_EQ(GameManager::Instance(), gm);
+    EXPECT_EQ(gm->CurrStage(), 27);
     EXPECT_EQ(gm->BGIdx(), 5);
-    EXPECT_FLOAT_EQ(gm->screenHeightHalf, 8.0f);
-    EXPECT_FLOAT_EQ(gm->screenWidthHalf, 4.5f);
-    EXPECT_EQ(gm->gameObject->GetScene(), &fixture.runtime.PersistentScene());
-
+    EXPECT_EQ(gm->mainMenuStageText.Get()->GetText(), "27/30");
+    EXPECT_FLOAT_EQ(gm->mainMenuStageProgress.Get()->FillAmount(), 0.7f);
+    EXPECT_FLOAT_EQ(gm->screenHeightHalf, 9.6f);
+    EXPECT_FLOAT_EQ(gm->screenWidthHalf, 5.4f);
+    EXPECT_EQ(gm->gameObject->GetScene(), &Scene().Runtime().PersistentScene());
     // First active: normal time, the rewarded advertisement asked for, no state change.
-    Frames(1);
-    EXPECT_EQ(Calls(), "LoadRewardedAd");
+    EXPECT_GE(RewardedLoads(), 1);
     EXPECT_EQ(Of(*gm), (Snapshot{.stage = 27}));
     EXPECT_EQ(gm->CurrUIState(), UIState::MAINMENU);
+    EXPECT_TRUE(gm->UIAnim.Get()->GetCurrentAnimatorStateInfo(0).IsName("main_on"));
 
     // A second copy removes its own object and leaves the first registered and untouched.
     engine::GameObject* copyObject = engine::GameObject::Create("Copy");
@@ -254,113 +144,115 @@ TEST_F(GameManagerTest, CreationRegistersOnceAndRunsItsStepsInOrder) {
     Frames(1);
     EXPECT_FALSE(copy);
     EXPECT_EQ(GameManager::Instance(), gm);
-    EXPECT_EQ(Calls(), "");
 }
 
 TEST_F(GameManagerTest, StateTableWholeRoundOfOneStage) {
-    GameManager* gm = Create();
-    Frames(1);
-    Calls();
+    Open();
+    const std::string lobby =
+        "frog at start hidden, camera at start, moon lobby_idle at rest, platform idle, "
+        "background off with 0 plants, screen MAINMENU";
+    EXPECT_EQ(Pieces(), lobby);
+    changes.clear();
 
     // PLAYING asked for in the lobby only shows the main menu.
     gm->SetState(PS::PLAYING);
-    EXPECT_EQ(Calls(), "ShowUI(0)");
     EXPECT_EQ(Of(*gm), Snapshot{});
+    EXPECT_EQ(Pieces(), lobby);
 
-    // Lobby → READY.
+    // Lobby → READY: the egg pops up on the platform, the plants come, the frog waits hidden.
     gm->SetStateByIdx(1);
-    EXPECT_EQ(Calls(),
-              "ResetParentOfMoon ActivateStartingPoint(1,0) PlayMoonAnim(5) "
-              "InitializeBackground(0) SetFrogActive(1) ToggleFrogAppearance(1) " +
-                  RESET_CALLS + " ShowUI(1)");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY}));
-    EXPECT_TRUE(playObj->ActiveSelf());
-    EXPECT_FLOAT_EQ(gm->scrollDestPos_Y, 150.0f);
-    EXPECT_EQ(stageText->GetText(), "STAGE 1");
+    EXPECT_EQ(Pieces(),
+              "frog at start hidden, camera at start, moon egg_idle at rest, platform scaledown, "
+              "background on with 2 plants, screen INGAME");
+    EXPECT_TRUE(gm->playObj.Get()->ActiveSelf());
+    EXPECT_FLOAT_EQ(gm->scrollDestPos_Y, gm->GoalLine()->Position().y + 20.0f);
+    EXPECT_EQ(gm->stageText.Get()->GetText(), "STAGE 1");
 
-    // First launch: PLAYING, the progress bar starts.
-    Frames(1);
-    EXPECT_EQ(Calls(), "");
+    // First launch: PLAYING, the progress bar runs.
     gm->FrogFirstFire();
-    EXPECT_EQ(Calls(), "ShowUI(1) ShowProgressBar");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::PLAYING, .launched = true}));
-    Frames(1);
-    EXPECT_EQ(Calls(), "bar.tick");
+    TheFrog().transform->SetPosition({0.0f, gm->GoalLine()->Position().y * 0.5f, 0.0f});
+    Frames(3);
+    EXPECT_NEAR(gm->StageProgress(), 0.5f, 0.02f);
+    EXPECT_NEAR(gm->progressBar[0].Get()->FillAmount(), 0.5f, 0.02f);
 
     // The goal: the stage number goes up and is saved before anything else happens.
     gm->SetStateByIdx(5);
-    EXPECT_EQ(Calls(), "TogglePointer(0) StageClearProcess ShowUI(4) ActivateStartingPoint(1,1)");
-    EXPECT_EQ(SavedStage(), 2);
-    EXPECT_EQ(
-        Of(*gm),
-        (Snapshot{.state = PS::STAGECLEAR, .launched = true, .stageClear = true, .stage = 2}));
+    EXPECT_EQ(gm->CurrStage(), 2);
+    std::string error;
+    EXPECT_EQ(ReadPlayerDataFile(SavePath(engine::DataFolder()), error)->currStage, 2);
+    EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::STAGECLEAR,
+                                 .launched = true,
+                                 .ready = false,
+                                 .stageClear = true,
+                                 .stage = 2,
+                                 .scale = 0.25f,
+                                 .fixed = 0.005f}));
+    EXPECT_FALSE(TheFrog().pointer.Get()->ActiveSelf());
+    // (No throw from the pad here: the egg never burst, and the frog never showed.)
+    EXPECT_EQ(Pieces(),
+              "frog away hidden, camera away, moon egg_idle at rest, platform scaleup, "
+              "background on with 2 plants, screen STAGECLEAR");
 
-    // The moon's ending: READY for the next stage, coming down from the cleared one.
+    // The moon's ending: READY for the next stage, coming down from the cleared one (the moon
+    // itself sends the platform down; its clips give control back, not the state).
     gm->SetStateByIdx(1);
-    EXPECT_EQ(Calls(),
-              "ResetParentOfMoon ActivateStartingPoint(1,2) InitializeBackground(1) "
-              "SetFrogActive(1) ToggleFrogAppearance(1) " +
-                  RESET_CALLS + " ShowUI(1)");
-    EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY, .stage = 2}));
-    EXPECT_EQ(stageText->GetText(), "STAGE 2");
-    // The old attempt's routines were stopped; only the new fish routine runs.
-    Frames(1);
-    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY, .ready = false, .stage = 2}));
+    EXPECT_EQ(Pieces(),
+              "frog at start hidden, camera at start, moon egg_idle at rest, platform scaleup, "
+              "background on with 2 plants, screen INGAME");
+    EXPECT_EQ(gm->stageText.Get()->GetText(), "STAGE 2");
 
     // Home.
     gm->SetStateByIdx(0);
-    EXPECT_EQ(Calls(), RESET_CALLS +
-                           " ShowUI(0) InitializeBackground(0) ToggleBackground(0,3) "
-                           "ResetParentOfMoon PlayMoonAnim(0)");
-    EXPECT_EQ(Of(*gm), (Snapshot{.stage = 2}));
-    EXPECT_FALSE(playObj->ActiveSelf());
-    Frames(2);
-    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(Of(*gm), (Snapshot{.ready = false, .stage = 2}));
+    EXPECT_FALSE(gm->playObj.Get()->ActiveSelf());
+    EXPECT_EQ(Pieces(),
+              "frog at start hidden, camera at start, moon lobby_idle at rest, platform scaleup, "
+              "background off with 0 plants, screen MAINMENU");
 
-    EXPECT_EQ(states, (std::vector<std::string>{"stage 1", "state DEFAULT", "state READY",
-                                                "state PLAYING", "state STAGECLEAR", "stage 2",
-                                                "state READY", "state DEFAULT"}));
+    std::vector<std::string> states;
+    for (const std::string& line : changes)
+        if (line.rfind("state ", 0) == 0 || line.rfind("stage ", 0) == 0) states.push_back(line);
+    EXPECT_EQ(states, (std::vector<std::string>{"state READY", "state PLAYING", "state STAGECLEAR",
+                                                "stage 2", "state READY", "state DEFAULT"}));
 }
 
 TEST_F(GameManagerTest, GameOverOnceThenReviveAtSlowMotion) {
-    GameManager* gm = Create();
-    Frames(1);
+    Open();
     gm->SetState(PS::READY);
     gm->FrogFirstFire();
-    bars[0]->SetFillAmount(0.6f);
     gm->ToggleSlowMotion();  // dies while aiming
+    const glm::vec3 deathPoint{1.5f, 42.0f, 0.0f};
+    TheFrog().transform->SetPosition(deathPoint);
     Frames(1);
-    Calls();
 
     gm->SetState(PS::GAMEOVER);
-    EXPECT_EQ(Calls(), "FillGameOverUI ShowUI(3) FrogDie");
     EXPECT_EQ(
         Of(*gm),
         (Snapshot{.state = PS::GAMEOVER, .launched = true, .ready = false, .gameOver = true}));
-    EXPECT_FALSE(pause->Interactable());
-    EXPECT_TRUE(dieParticle->ActiveSelf());
-    EXPECT_EQ(dieParticle->transform->Position(), recorder->frogPosition);
+    EXPECT_FALSE(gm->pauseButton.Get()->Interactable());
+    EXPECT_TRUE(gm->dieParticle.Get()->ActiveSelf());
+    EXPECT_LT(glm::distance(gm->dieParticle.Get()->transform->Position(), deathPoint), 0.1f);
     EXPECT_FALSE(gm->IsDieParticleEnd());
-    // Game over stopped the attempt's routines.
+    EXPECT_EQ(gm->CurrUIState(), UIState::GAMEOVER);
     Frames(2);
-    EXPECT_EQ(Calls(), "");
 
     // A second deadly contact changes nothing.
     gm->SetState(PS::GAMEOVER);
-    EXPECT_EQ(Calls(), "");
     EXPECT_EQ(Of(*gm).gameOver, true);
 
     // Revival: the frog comes back slowed down, without counting as aiming.
     gm->isRestartFromDeathPoint = true;
-    gm->isReady = true;  // the revival gives control back
+    gm->SetReady();  // the revival gives control back
     gm->SetState(PS::PLAYING);
-    EXPECT_EQ(Calls(),
-              "ShowUI(1) SetFrogActive(1) TogglePointer(1) RestartFrogInDeathPoint "
-              "GameOverUIInitialize");
     EXPECT_EQ(Of(*gm),
               (Snapshot{.state = PS::PLAYING, .launched = true, .scale = 0.05f, .fixed = 0.001f}));
-    EXPECT_FALSE(dieParticle->ActiveSelf());
+    EXPECT_FALSE(gm->dieParticle.Get()->ActiveSelf());
     EXPECT_TRUE(gm->IsDieParticleEnd());
+    EXPECT_TRUE(TheFrog().gameObject->ActiveSelf());
+    EXPECT_TRUE(TheFrog().pointer.Get()->ActiveSelf());
 
     // The next press keeps 0.05 and turns aiming on; the release returns to normal time.
     gm->ToggleSlowMotion();
@@ -372,15 +264,15 @@ TEST_F(GameManagerTest, GameOverOnceThenReviveAtSlowMotion) {
     gm->ToggleSlowMotion();
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::PLAYING, .launched = true}));
 
-    // Retry: the attempt is reset, the bars emptied, the pause button is the screen's to restore.
+    // Retry: the attempt is reset and the bars emptied.
+    gm->progressBar[0].Get()->SetFillAmount(0.6f);
     gm->SetState(PS::READY);
-    EXPECT_FLOAT_EQ(bars[0]->FillAmount(), 0.0f);
+    EXPECT_FLOAT_EQ(gm->progressBar[0].Get()->FillAmount(), 0.0f);
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY}));
 }
 
 TEST_F(GameManagerTest, TimeScaleAndFixedStepInEverySituation) {
-    GameManager* gm = Create();
-    Frames(1);
+    Open();
     gm->SetState(PS::READY);
     gm->FrogFirstFire();
     struct Case {
@@ -407,15 +299,18 @@ TEST_F(GameManagerTest, TimeScaleAndFixedStepInEverySituation) {
 }
 
 TEST_F(GameManagerTest, PauseWhileAimingResumesInPlayAndRestoresVelocityAFrameLater) {
-    GameManager* gm = Create();
-    Frames(1);
+    Open();
     gm->SetState(PS::READY);
     gm->FrogFirstFire();
+    auto* body = TheFrog().gameObject->GetComponent<engine::RigidBody2D>();
+    body->SetSimulated(true);
+    body->SetGravityScale(0.0f);  // a velocity that only the pause and resume change
+    const glm::vec2 flight{2.0f, 7.0f};
+    body->SetVelocity(flight);
+    Frames(2);  // the frog reads its velocity on the physics step
     gm->ToggleSlowMotion();
-    Calls();
 
     gm->SetStateByIdx(3);
-    EXPECT_EQ(Calls(), "ShowUI(2) StoreFrogVelocity");
     const Snapshot paused{.state = PS::PAUSING,
                           .prev = PS::PLAYING,
                           .launched = true,
@@ -423,32 +318,35 @@ TEST_F(GameManagerTest, PauseWhileAimingResumesInPlayAndRestoresVelocityAFrameLa
                           .scale = 0.0f,
                           .fixed = 0.001f};
     EXPECT_EQ(Of(*gm), paused);
+    EXPECT_EQ(gm->CurrUIState(), UIState::PAUSE);
     EXPECT_FALSE(gm->IsFrogControllable());
+    EXPECT_NEAR(TheFrog().prevVel.y, flight.y, 1e-3f);
+    body->SetVelocity({0.0f, 0.0f});  // lost while paused
 
     // A second pause does not forget where to return to.
     gm->SetState(PS::PAUSING);
     EXPECT_EQ(Of(*gm), paused);
     Frames(3);  // nothing moves while paused
-    EXPECT_EQ(Calls(), "");
 
     gm->DelayedResume();
     gm->DelayedResume();  // a double tap is one resume
     EXPECT_EQ(Of(*gm), paused);
     Frames(1);
-    EXPECT_EQ(Calls(), "ShowUI(1) ClearFrogAim");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::PLAYING, .launched = true}));
+    EXPECT_EQ(gm->CurrUIState(), UIState::INGAME);
+    EXPECT_NEAR(body->Velocity().y, 0.0f, 1e-4f) << "the velocity comes back a frame later";
     Frames(1);
-    EXPECT_EQ(Calls(), "RestoreFrogVelocity bar.tick");
-    Frames(1);
-    EXPECT_EQ(Calls(), "bar.tick");
+    EXPECT_NEAR(body->Velocity().x, flight.x, 1e-3f);
+    EXPECT_NEAR(body->Velocity().y, flight.y, 1e-3f);
     EXPECT_TRUE(gm->IsFrogControllable());
 }
 
 TEST_F(GameManagerTest, PauseInReadyRunsTheReadyEntryAgainForTheSameStage) {
-    GameManager* gm = Create(/*loadedStage=*/6);
-    Frames(1);
+    OpenAt(6);
     gm->SetState(PS::READY);
-    Calls();
+    Frames(1);
+    const std::vector<engine::Ref<engine::GameObject>> built = gm->patterns_Instant;
+    gm->cam.Get()->transform->SetPosition({0.0f, 30.0f, -10.0f});  // as if it had moved
 
     gm->SetState(PS::PAUSING);
     EXPECT_EQ(
@@ -456,37 +354,29 @@ TEST_F(GameManagerTest, PauseInReadyRunsTheReadyEntryAgainForTheSameStage) {
         (Snapshot{
             .state = PS::PAUSING, .prev = PS::READY, .paused = true, .stage = 6, .scale = 0.0f}));
     gm->DelayedResume();
-    Frames(1);
-    EXPECT_EQ(Calls(),
-              "ShowUI(2) StoreFrogVelocity ResetParentOfMoon ActivateStartingPoint(1,0) "
-              "PlayMoonAnim(5) InitializeBackground(0) SetFrogActive(1) "
-              "ToggleFrogAppearance(1) " +
-                  RESET_CALLS + " ShowUI(1)");
+    EXPECT_EQ(Pieces(),
+              "frog at start hidden, camera at start, moon egg_idle at rest, platform scaledown, "
+              "background on with 2 plants, screen INGAME");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY, .stage = 6}));
     EXPECT_EQ(gm->BGIdx(), 1);
+    EXPECT_EQ(gm->patterns_Instant, built) << "nothing rebuilt for the same stage";
 }
 
 TEST_F(GameManagerTest, ResumeWithoutAPauseIsIgnored) {
-    GameManager* gm = Create();
-    Frames(1);
+    Open();
     gm->SetState(PS::READY);
-    Calls();
     gm->DelayedResume();
     Frames(2);
-    EXPECT_EQ(Calls(), "");
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY}));
 }
 
 TEST_F(GameManagerTest, SetStateByIdxIgnoresEverythingButZeroToFive) {
-    GameManager* gm = Create();
-    Frames(1);
+    Open();
     gm->SetState(PS::READY);
-    Calls();
     const Snapshot before = Of(*gm);
     for (int i : {6, 7, -1, 100, INT_MIN, INT_MAX}) {
         gm->SetStateByIdx(i);
         EXPECT_EQ(Of(*gm), before) << "index " << i;
-        EXPECT_EQ(Calls(), "") << "index " << i;
     }
     // In range, the value reaches SetState unchanged.
     gm->SetStateByIdx(2);
@@ -496,8 +386,7 @@ TEST_F(GameManagerTest, SetStateByIdxIgnoresEverythingButZeroToFive) {
 }
 
 TEST_F(GameManagerTest, FrogIsControllableOnlyInPlayWithOneFingerAtMost) {
-    GameManager* gm = Create();
-    Frames(1);
+    Open();
     gm->SetState(PS::READY);
     struct Case {
         const char* what;
@@ -533,13 +422,9 @@ TEST_F(GameManagerTest, BackgroundSetFollowsTheStageInBandsOfFive) {
         EXPECT_EQ(GameManager::BackgroundSetIndex(c.stage), c.set) << "stage " << c.stage;
 
     // Entering READY recomputes it for the current stage.
-    GameManager* gm = Create(/*loadedStage=*/56);
+    OpenAt(56);
     EXPECT_EQ(gm->BGIdx(), 11);
-    Frames(1);
-    gm->SetState(PS::READY);
-    gm->FrogFirstFire();
-    gm->SetState(PS::STAGECLEAR);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         gm->SetState(PS::READY);
         gm->FrogFirstFire();
         gm->SetState(PS::STAGECLEAR);
@@ -550,77 +435,52 @@ TEST_F(GameManagerTest, BackgroundSetFollowsTheStageInBandsOfFive) {
 }
 
 TEST_F(GameManagerTest, PatternDesignModeSkipsScreensMoonAndPlatform) {
-    GameManager* gm = Create(/*loadedStage=*/1, /*levelEditMode=*/true);
-    Frames(1);
-    Calls();
+    Open();
+    gm->levelEditor.Get()->levelEditMode = true;
+    const std::string lobby = Pieces();
     gm->SetState(PS::READY);
-    EXPECT_EQ(Calls(), "SetFrogActive(1) ToggleFrogAppearance(1) " + RESET_CALLS);
     EXPECT_EQ(Of(*gm), (Snapshot{.state = PS::READY}));
+    // Nothing of the stage's staging: the lobby's moon, platform, background and screen stay.
+    EXPECT_EQ(Pieces(), lobby);
     gm->SetState(PS::DEFAULT);
-    EXPECT_EQ(Calls(), RESET_CALLS + " ToggleBackground(0,3) ResetParentOfMoon");
+    EXPECT_EQ(Pieces(), lobby);
 }
 
-TEST_F(GameManagerTest, MissingSceneObjectsDoNotStopTheFlow) {
-    // A bare controller: no hooks and no references.
+// A bare controller, no scene around it: every piece it drives is missing, each named once,
+// and the flow still runs its course.
+TEST(BareGameManager, MissingSceneObjectsDoNotStopTheFlow) {
+    enginetest::RuntimeFixture fixture;
     engine::GameObject* object = engine::GameObject::Create("Bare");
     GameManager* gm = object->AddComponent<GameManager>();
-    Frames(1);
+    fixture.Frames(1);
     gm->SetState(PS::READY);
     gm->FrogFirstFire();
     gm->SetState(PS::PAUSING);
     gm->DelayedResume();
-    Frames(2);
+    fixture.Frames(2);
     gm->SetState(PS::GAMEOVER);
     gm->SetState(PS::DEFAULT);
+    EXPECT_EQ(gm->_playerState, PS::DEFAULT);
     // Only the moon or a revival gives control back after a game over.
-    EXPECT_EQ(Of(*gm), (Snapshot{.ready = false}));
+    EXPECT_FALSE(gm->isReady);
     EXPECT_FALSE(gm->IsMoonPlayingLobbyIdle());
     EXPECT_TRUE(gm->IsDieParticleEnd());
     EXPECT_EQ(gm->GoalLine(), nullptr);
     EXPECT_EQ(gm->SoundEffect(SoundType::GAME_OVER), nullptr);
 }
 
-std::shared_ptr<engine::AnimatorController> ParseController(const char* json) {
-    std::string error;
-    auto controller = engine::ParseAnimatorController(json, "test", "controller", error);
-    EXPECT_TRUE(controller) << error;
-    return controller;
-}
-
-std::shared_ptr<engine::AnimationClip> OneSecondClip(const std::string& name) {
-    std::string error;
-    auto clip = engine::ParseAnimationClip(R"({"loop": true, "length": 1, "curves": []})", "test",
-                                           name, error);
-    EXPECT_TRUE(clip) << error;
-    return clip;
-}
-
-TEST_F(GameManagerTest, MainMenuStartsAndTheMoonsLobbyIdleIsRead) {
-    engine::AnimationModule animation;
-    fixture.runtime.AddModule(animation);
-    engine::AnimationLibrary::Global().AddClip(OneSecondClip("still"));
-    GameManager* gm = Create();
-    gm->UIAnim->SetController(ParseController(R"({"defaultState": "off",
-        "parameters": [{"name": "main_on", "type": "trigger"}],
-        "states": [{"name": "off", "clip": "still"}, {"name": "main", "clip": "still"}],
-        "transitions": [{"from": "any", "to": "main", "conditions": [{"parameter": "main_on"}]}]})"));
-    engine::GameObject* moonObject = engine::GameObject::Create("Moon");
-    recorder->moonAnimator = moonObject->AddComponent<engine::Animator>();
-    recorder->moonAnimator->SetController(ParseController(R"({"defaultState": "lobby_idle",
-        "parameters": [{"name": "grow", "type": "trigger"}],
-        "states": [{"name": "lobby_idle", "clip": "still"}, {"name": "grow", "clip": "still"}],
-        "transitions": [{"from": "any", "to": "grow", "conditions": [{"parameter": "grow"}]}]})"));
-
-    // Entered but not yet played: the fader must not take it for the lobby yet.
-    EXPECT_FALSE(gm->IsMoonPlayingLobbyIdle());
-    Frames(1);
-    EXPECT_TRUE(gm->UIAnim->GetCurrentAnimatorStateInfo(0).IsName("main"));
+TEST_F(GameManagerTest, TheMoonsLobbyIdleIsReadOnceItPlays) {
+    Open();
     EXPECT_TRUE(gm->IsMoonPlayingLobbyIdle());
-    recorder->moonAnimator->SetTrigger("grow");
+    TheMoon().PlayAnim(MoonAnimation::GROW);
     Frames(1);
     EXPECT_FALSE(gm->IsMoonPlayingLobbyIdle());
-    fixture.runtime.RemoveModule(animation);
-    engine::AnimationLibrary::Global().Clear();
+    // Entered but not yet played: the fader must not take it for the lobby yet.
+    TheMoon().PlayAnim(MoonAnimation::MOON_LOBBY_IDLE);
+    TheMoon().anim.Get()->Play("lobby_idle", 0.0f);
+    EXPECT_FALSE(gm->IsMoonPlayingLobbyIdle());
+    Frames(1);
+    EXPECT_TRUE(gm->IsMoonPlayingLobbyIdle());
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/services/ScriptedAdProvider.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,34 +28,14 @@
 #include "game/core/GoalLine.h"
 #include "game/core/Moon.h"
 #include "game/core/RingLight.h"
-#include "game/core/StageProgress.h"
 #include "game/core/ToggleObjects.h"
+#include "game/player/Frog.h"
+#include "game/services/ExternalFunctions.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/game/support/FrogRig.h"
 #include "tests/game/support/RealClips.h"
 
 namespace {
-
-// The controller's calls routed to the pieces, as the game's hooks do.
-class FlowHooks final : public GameManager::Hooks {
-public:
-    Moon* moon = nullptr;
-    ToggleObjects* platform = nullptr;
-    StageProgress* progress = nullptr;
-
-    void ResetParentOfMoon() override {
-        if (moon) moon->ResetParentOfMoon();
-    }
-    void PlayMoonAnim(MoonAnimation state) override {
-        if (moon) moon->PlayAnim(state);
-    }
-    engine::Animator* MoonAnimator() override { return moon ? moon->anim.Get() : nullptr; }
-    void ActivateStartingPoint(bool toggle, StartingPointAnimation anim) override {
-        if (platform) platform->Activate(toggle, anim);
-    }
-    void StageClearProcess() override {
-        if (progress) progress->StageClearProcess();
-    }
-};
 
 engine::GameObject* Child(const std::string& name, engine::Transform* parent, bool sprite = true) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
@@ -78,6 +60,15 @@ protected:
         gametest::LoadRealClips();
         fixture.runtime.AddModule(animation);
         fixture.runtime.AddModule(physics);
+        fixture.runtime.AddModule(services);
+        // An interstitial at every request, on screen for a second of real time.
+        auto ads = std::make_unique<engine::ScriptedAdProvider>();
+        ads->endDelaySeconds = 1.0f;
+        this->ads = ads.get();
+        engine::Services::SetAds(std::move(ads));
+        facade = engine::GameObject::Create("ExternalFunctions")
+                     ->AddComponent<Velkra::ExternalFunctions>();
+        facade->InterstitialWaitCount = 0;
         engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
         cameraObject->tag = "MainCamera";
         cameraObject->AddComponent<engine::Camera>()->orthographicSize = 8.0f;
@@ -85,12 +76,6 @@ protected:
         engine::GameObject* object = engine::GameObject::Create("GameManager");
         object->SetActive(false);
         gm = object->AddComponent<GameManager>();
-        progress = object->AddComponent<StageProgress>();
-        progress->frogStageClear = [this] { journal.push_back("FrogStageClear"); };
-        auto owned = std::make_unique<FlowHooks>();
-        hooks = owned.get();
-        hooks->progress = progress;
-        gm->SetHooks(std::move(owned));
         engine::GameObject* play = engine::GameObject::Create("Play");
         gm->playObj = play;
         gm->goalLine = engine::GameObject::Create("Goal", play->transform)->transform;
@@ -103,6 +88,7 @@ protected:
         journal.clear();
     }
     ~MoonTest() override {
+        fixture.runtime.RemoveModule(services);
         fixture.runtime.RemoveModule(physics);
         fixture.runtime.RemoveModule(animation);
         engine::AnimationLibrary::Global().Clear();
@@ -119,7 +105,7 @@ protected:
         platform = object->AddComponent<ToggleObjects>();
         platform->startingObj = object;
         platform->anim = platformAnim;
-        hooks->platform = platform;
+        gm->toggle = platform;
     }
 
     void BuildMoon() {
@@ -173,12 +159,6 @@ protected:
         ring->SetActive(false);
         ring->AddComponent<RingLight>();
         moon->ringLight = ring;
-        moon->stopClearProcess = [this](engine::GameObject& frog) {
-            journal.push_back("StopClearProcess " + frog.name);
-            frog.SetActive(false);
-        };
-        moon->showInterstitial = [this] { journal.push_back("ShowInterstitial"); };
-        moon->checkEndOfAd = [this] { return adOver; };
 
         // Every handler the clips call, written down after the moon's own ran.
         for (const char* name :
@@ -189,7 +169,7 @@ protected:
                 journal.push_back(name);
             });
         }
-        hooks->moon = moon;
+        gm->moon = moon;
         object->SetActive(true);
     }
 
@@ -210,8 +190,9 @@ protected:
     engine::AnimationModule animation;
     engine::Physics2D physics{engine::Physics2D::Settings{}};
     GameManager* gm = nullptr;
-    FlowHooks* hooks = nullptr;
-    StageProgress* progress = nullptr;
+    engine::ServicesModule services;
+    engine::ScriptedAdProvider* ads = nullptr;
+    Velkra::ExternalFunctions* facade = nullptr;
     Moon* moon = nullptr;
     engine::Animator* moonAnim = nullptr;
     engine::CircleCollider2D* collider = nullptr;
@@ -227,7 +208,6 @@ protected:
     ToggleObjects* platform = nullptr;
     engine::Animator* platformAnim = nullptr;
     std::vector<std::string> journal;
-    bool adOver = false;
 };
 
 TEST_F(MoonTest, StageClearEndingRunsThroughTheMoonsClipsInOrder) {
@@ -247,15 +227,15 @@ TEST_F(MoonTest, StageClearEndingRunsThroughTheMoonsClipsInOrder) {
     EXPECT_FALSE(tutorial->ActiveSelf());  // hints last until the first launch
     EXPECT_FALSE(additional->ActiveSelf());
 
-    // The frog's clear motion and the camera's rise end in the grow trigger.
-    progress->frogStageClear = [this] {
-        journal.push_back("FrogStageClear");
-        moon->PlayAnim(MoonAnimation::GROW);
-    };
+    // A second of ending slow motion; then the frog's clear motion and the camera's rise (not in
+    // this scene) end in the grow trigger.
     gm->SetState(PlayerState::STAGECLEAR);
     EXPECT_EQ(gm->currStage, 4);
-    Seconds(1.0f + 1.3f);
-    EXPECT_EQ(Calls(), "FrogStageClear, SetParentOfMoon, ToggleCollider, ReadyForEndingScene");
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    moon->PlayAnim(MoonAnimation::GROW);
+    Seconds(1.3f);
+    EXPECT_EQ(Calls(), "SetParentOfMoon, ToggleCollider, ReadyForEndingScene");
     EXPECT_EQ(moon->transform->Parent(), moonPoint);
     EXPECT_EQ(moon->transform->LocalPosition(), glm::vec3(0.0f));
     EXPECT_TRUE(collider->Enabled());
@@ -268,9 +248,16 @@ TEST_F(MoonTest, StageClearEndingRunsThroughTheMoonsClipsInOrder) {
     EXPECT_EQ(Calls(), "");
     EXPECT_FALSE(particle->ActiveSelf());
 
-    Body("Frog", "FROG", {0.5f, 140.0f});
-    Frames(4);
-    EXPECT_EQ(Calls(), "StopClearProcess Frog, ToggleCollider");
+    // The frog, in its clear motion, flies in and is swallowed: hidden, its flight over.
+    gametest::FrogRig rig = gametest::MakeFrogRig();
+    rig.frog->moonGrowPoint = moon->transform;
+    rig.object->SetActive(true);
+    rig.frog->StageClear();
+    for (int i = 0; i < 120 && rig.object->ActiveSelf(); ++i)
+        Frames(1);
+    EXPECT_EQ(Calls(), "ToggleCollider");
+    EXPECT_FALSE(rig.object->ActiveSelf());
+    EXPECT_FALSE(rig.frog->clearProcess.has_value());
     EXPECT_TRUE(MoonIn("frogfall"));
     EXPECT_TRUE(particle->ActiveSelf());
     EXPECT_FALSE(collider->Enabled());
@@ -293,12 +280,11 @@ TEST_F(MoonTest, StageClearEndingRunsThroughTheMoonsClipsInOrder) {
     EXPECT_FALSE(continueButton->Interactable());
     Seconds(0.5f);
     moon->StartInterstitialAd();
-    Seconds(0.5f);
-    EXPECT_EQ(Calls(), "ShowInterstitial");
+    Seconds(0.4f);
+    EXPECT_EQ(ads->interstitialShows, 1);
     EXPECT_TRUE(MoonIn("cleared"));
     EXPECT_TRUE(particle->ActiveSelf());
-    adOver = true;
-    Seconds(1.0f);
+    Seconds(0.2f + 1.0f);  // the advertisement ends after its second on screen
     EXPECT_EQ(Calls(), "CallGC, PlayStartingPointAnimation, ResetPlayerState");
     EXPECT_EQ(gm->_playerState, PlayerState::READY);
     EXPECT_TRUE(platformAnim->GetCurrentAnimatorStateInfo(0).IsName("transitionfromuptodown"));

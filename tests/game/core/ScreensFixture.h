@@ -41,22 +41,6 @@ namespace screenstest {
 
 inline constexpr float FRAME = 0.02f;
 
-// The frog's place for the controller, and the moon's animator when a test has one.
-class SceneHooks final : public GameManager::Hooks {
-public:
-    Frog* frog = nullptr;
-    engine::Animator* moonAnimator = nullptr;
-    std::optional<glm::vec3> FrogPosition() override {
-        if (!frog) return std::nullopt;
-        return frog->transform->Position();
-    }
-    engine::Animator* MoonAnimator() override { return moonAnimator; }
-    void PlayMoonAnim(MoonAnimation state) override {
-        if (moon) moon->PlayAnim(state);
-    }
-    Moon* moon = nullptr;
-};
-
 struct SceneOptions {
     bool services = true;  // an ExternalFunctions in the scene
     engine::ScriptedAdOutcome ads = engine::ScriptedAdOutcome::ReadyComplete;
@@ -157,10 +141,7 @@ public:
             slot->transform->SetPosition({0.0f, y, 0.0f});
             manager->patternLayout.push_back(slot->transform);
         }
-        auto hooksOwned = std::make_unique<SceneHooks>();
-        hooks = hooksOwned.get();
-        hooks->frog = frog;
-        manager->SetHooks(std::move(hooksOwned));
+        manager->frog = frog;
         managerObject->SetActive(true);
         Frames(2);
     }
@@ -224,7 +205,6 @@ public:
     engine::AnimationModule animation;
     engine::ScriptedAdProvider* ads = nullptr;
     GameManager* manager = nullptr;
-    SceneHooks* hooks = nullptr;
     engine::ScreenBlur* blur = nullptr;
     BlurTransition* transition = nullptr;
     engine::ScreenBlur* uiBlur = nullptr;

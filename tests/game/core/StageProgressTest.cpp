@@ -16,28 +16,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/core/StageProgress.h"
+#include "game/player/CameraFollow.h"
+#include "game/player/Frog.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/game/support/FrogRig.h"
 
 namespace {
-
-// Routes the controller's calls to the progress helper, as the game's hooks do, and stands in
-// for the frog's position.
-class ProgressHooks final : public GameManager::Hooks {
-public:
-    StageProgress* progress = nullptr;
-    engine::Transform* frog = nullptr;
-    std::vector<std::string>* journal = nullptr;
-
-    void UpdateCurrStageProgress() override {
-        if (progress) progress->UpdateCurrStageProgress();
-    }
-    void StageClearProcess() override { progress->StageClearProcess(); }
-    std::optional<engine::Routine> ShowProgressBar() override {
-        return progress->ShowProgressBar();
-    }
-    std::optional<glm::vec3> FrogPosition() override { return frog->Position(); }
-};
 
 class StageProgressTest : public testing::Test {
 protected:
@@ -46,17 +30,17 @@ protected:
         cameraObject->tag = "MainCamera";
         cameraObject->AddComponent<engine::Camera>()->orthographicSize = 8.0f;
         camera = cameraObject->transform;
+        follow = cameraObject->AddComponent<CameraFollow>();
 
         engine::GameObject* object = engine::GameObject::Create("GameManager");
         object->SetActive(false);
         gm = object->AddComponent<GameManager>();
-        progress = object->AddComponent<StageProgress>();
-        auto hooks = std::make_unique<ProgressHooks>();
-        frog = engine::GameObject::Create("Frog")->transform;
-        hooks->progress = progress;
-        hooks->frog = frog;
-        hooks->journal = &journal;
-        gm->SetHooks(std::move(hooks));
+        const gametest::FrogRig rig = gametest::MakeFrogRig();
+        rig.object->SetActive(true);
+        theFrog = rig.frog;
+        frog = rig.object->transform;
+        gm->frog = rig.frog;
+        gm->cam = follow;
 
         engine::GameObject* play = engine::GameObject::Create("Play");
         goal = engine::GameObject::Create("Goal", play->transform)->transform;
@@ -73,21 +57,18 @@ protected:
         menuText = engine::GameObject::Create("MenuStage", canvas->transform)
                        ->AddComponent<engine::Text>();
         ring = engine::GameObject::Create("Ring", canvas->transform)->AddComponent<engine::Image>();
-        progress->mainMenuStageText = menuText;
-        progress->mainMenuStageProgress = ring;
-        progress->cameraTr = camera;
-        progress->frogStageClear = [this] {
-            journal.push_back("FrogStageClear");
-            scaleAtClearMotion = engine::Time::timeScale;
-        };
+        gm->mainMenuStageText = menuText;
+        gm->mainMenuStageProgress = ring;
         object->SetActive(true);
         fixture.Frames(1);
-        journal.clear();
     }
+    // Whether the frog has been sent on its flight into the moon.
+    bool ClearMotionStarted() const { return theFrog->clearProcess.has_value(); }
 
     enginetest::RuntimeFixture fixture;
     GameManager* gm = nullptr;
-    StageProgress* progress = nullptr;
+    Frog* theFrog = nullptr;
+    CameraFollow* follow = nullptr;
     engine::Transform* camera = nullptr;
     engine::Transform* frog = nullptr;
     engine::Transform* goal = nullptr;
@@ -95,8 +76,6 @@ protected:
     engine::Text* menuText = nullptr;
     engine::Image* ring = nullptr;
     engine::ParticleSystem* bubble = nullptr;
-    std::vector<std::string> journal;
-    float scaleAtClearMotion = -1.0f;
 };
 
 struct CounterCase {
@@ -113,7 +92,7 @@ TEST(StageCounter, ShowsTheStageAgainstTheEndOfItsBlockOfTen) {
         {-4, "1/10", 0.0f},  // never shown below stage 1
     };
     for (const CounterCase& c : cases) {
-        const StageProgress::StageCounter counter = StageProgress::CounterFor(c.stage);
+        const GameManager::StageCounter counter = GameManager::CounterFor(c.stage);
         EXPECT_EQ(counter.text, c.text) << "stage " << c.stage;
         EXPECT_NEAR(counter.fill, c.fill, 1e-5f) << "stage " << c.stage;
     }
@@ -182,39 +161,39 @@ TEST_F(StageProgressTest, StageClearSlowsTimeForOneRealSecondThenStartsTheClearM
     gm->SetState(PlayerState::READY);
     gm->FrogFirstFire();
     gm->isSlowMotion = true;  // aiming when the goal was crossed
-    journal.clear();
     gm->SetState(PlayerState::STAGECLEAR);
     EXPECT_TRUE(gm->isStageClear);
     EXPECT_FALSE(gm->isReady);
     EXPECT_FALSE(gm->isSlowMotion);
     EXPECT_FALSE(bubble->IsPlaying()) << "the bubbles stop for the ending";
-    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(ClearMotionStarted());
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.25f);
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.005f);
 
     // 0.9 s of real time is only 0.225 s of game time: still slow, the frog still waits.
     fixture.Frames(54);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.25f);
-    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(ClearMotionStarted());
 
-    fixture.Frames(8);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
-    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.02f);
-    EXPECT_EQ(journal, std::vector<std::string>{"FrogStageClear"});
+    // In the frame that returns to normal time, and not before.
+    float scaleAtClearMotion = -1.0f;
+    for (int i = 0; i < 8 && !ClearMotionStarted(); ++i) {
+        fixture.Frames(1);
+        if (ClearMotionStarted()) scaleAtClearMotion = engine::Time::timeScale;
+    }
+    EXPECT_TRUE(ClearMotionStarted());
     EXPECT_FLOAT_EQ(scaleAtClearMotion, 1.0f);
-    fixture.Frames(60);
-    EXPECT_EQ(journal.size(), 1u);  // once
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.02f);
 }
 
 TEST_F(StageProgressTest, GameOverDuringTheEndingSlowMotionCancelsTheClearMotion) {
     gm->SetState(PlayerState::READY);
-    journal.clear();
     gm->SetState(PlayerState::STAGECLEAR);
     fixture.Frames(10);
     gm->SetState(PlayerState::GAMEOVER);
     fixture.Frames(90);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
-    EXPECT_TRUE(journal.empty()) << "no clear motion after a game over";
+    EXPECT_FALSE(ClearMotionStarted()) << "no clear motion after a game over";
 }
 
 }  // namespace

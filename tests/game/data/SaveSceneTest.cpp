@@ -16,7 +16,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/Text.h"
-#include "game/core/StageProgress.h"
 #include "game/data/PlayerDataStore.h"
 #include "game/player/Frog.h"
 #include "tests/game/support/GameSceneFixture.h"
@@ -107,8 +106,8 @@ TEST_F(SaveSceneTest, ProgressAtTheInt32TopStaysThere) {
     EXPECT_EQ(saved->currCoin, INT_MAX);
 
     // The counters that count up to the next ten.
-    EXPECT_EQ(StageProgress::CounterFor(INT_MAX).text, "2147483647/2147483650");
-    EXPECT_EQ(StageProgress::CounterFor(2147483640).text, "2147483640/2147483650");
+    EXPECT_EQ(GameManager::CounterFor(INT_MAX).text, "2147483647/2147483650");
+    EXPECT_EQ(GameManager::CounterFor(2147483640).text, "2147483640/2147483650");
     gm->FillGameOverUI();
     ASSERT_NE(gm->stageText_gameover.Get(), nullptr);
     EXPECT_EQ(gm->stageText_gameover.Get()->GetText(), "2147483647/2147483650");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Anim.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -16,24 +17,18 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
+#include "game/core/Moon.h"
 #include "game/player/BackgroundScrollDown.h"
 #include "game/player/CameraFollow.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/game/support/MoonJournal.h"
 
 namespace {
-
-class MoonHooks final : public GameManager::Hooks {
-public:
-    explicit MoonHooks(std::vector<MoonAnimation>& played) : played_(played) {}
-    void PlayMoonAnim(MoonAnimation state) override { played_.push_back(state); }
-
-private:
-    std::vector<MoonAnimation>& played_;
-};
 
 class CameraTest : public ::testing::Test {
 protected:
     CameraTest() {
+        fixture.runtime.AddModule(animation);
         previousSink_ = engine::SetLogSink([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) errors.push_back(line);
         });
@@ -41,6 +36,8 @@ protected:
         engine::Time::fixedDeltaTime = GameManager::FIXED_TIME_OFFSET;
     }
     ~CameraTest() override {
+        fixture.runtime.RemoveModule(animation);
+        engine::AnimationLibrary::Global().Clear();
         engine::Camera::SetScreenSize({1080, 1920});
         engine::Time::timeScale = 1.0f;
         engine::Time::fixedDeltaTime = GameManager::FIXED_TIME_OFFSET;
@@ -85,8 +82,10 @@ protected:
 
         engine::GameObject* managerObject = engine::GameObject::Create("GameManager");
         manager = managerObject->AddComponent<GameManager>();
-        manager->SetHooks(std::make_unique<MoonHooks>(moonPlayed));
         manager->bgIdx = 4;
+
+        moon = std::make_unique<gametest::MoonJournal>();
+        manager->moon = moon->moon;
     }
 
     void Frames(int n, float dt = GameManager::FIXED_TIME_OFFSET) { fixture.Frames(n, dt); }
@@ -98,8 +97,9 @@ protected:
     }
 
     enginetest::RuntimeFixture fixture;
+    engine::AnimationModule animation;
     std::vector<std::string> errors;
-    std::vector<MoonAnimation> moonPlayed;
+    std::unique_ptr<gametest::MoonJournal> moon;
     engine::Transform* cam = nullptr;
     engine::Transform* frog = nullptr;
     engine::Transform* layerParent = nullptr;
@@ -257,14 +257,14 @@ TEST_F(CameraTest, EndingRisesFiftyUnitsInPointEightSecondsThenGrowsTheMoon) {
     for (int frame = 1; frame <= 70; ++frame) {
         Frames(1, dt);
         if (arrivedAt < 0 && cam->Position().y == start.y + 50.0f) arrivedAt = frame;
-        if (grewAt < 0 && !moonPlayed.empty()) grewAt = frame;
+        if (grewAt < 0 && !moon->played.empty()) grewAt = frame;
         if (arrivedAt < 0) {
             EXPECT_LT(cam->Position().y, start.y + 50.0f);
         }
     }
     EXPECT_NEAR(static_cast<float>(arrivedAt + 1) * dt, 0.8f, 2.0f * dt);
     EXPECT_EQ(grewAt, arrivedAt + 1);
-    EXPECT_EQ(moonPlayed, std::vector<MoonAnimation>{MoonAnimation::GROW});
+    EXPECT_EQ(moon->played, std::vector<MoonAnimation>{MoonAnimation::GROW});
     EXPECT_EQ(cam->Position(), glm::vec3(0.0f, start.y + 50.0f, start.z));
     // The layers stayed behind in the world.
     EXPECT_EQ(layers[1]->Position(), layerWorld);
@@ -277,11 +277,11 @@ TEST_F(CameraTest, EndingTakesScaledTime) {
     GameManager::SetTimeScale(0.5f);
     follow->PlayEndingScene();
     Frames(90, 1.0f / 60.0f);  // 1.5 s real, 0.75 s scaled: not there yet
-    EXPECT_TRUE(moonPlayed.empty());
+    EXPECT_TRUE(moon->played.empty());
     EXPECT_LT(cam->Position().y, 55.0f);
     Frames(10, 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(cam->Position().y, 55.0f);
-    EXPECT_EQ(moonPlayed.size(), 1u);
+    EXPECT_EQ(moon->played.size(), 1u);
 }
 
 // ---- Background -------------------------------------------------------------------------------

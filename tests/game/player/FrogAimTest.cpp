@@ -27,6 +27,7 @@
 #include "game/player/ObjectPoolManager.h"
 #include "tests/game/core/SoundSceneFixture.h"
 #include "tests/game/support/FrogRig.h"
+#include "tests/game/support/MoonJournal.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -37,21 +38,6 @@ using engine::InputEvent;
 constexpr float PIXELS_PER_UNIT = 1920.0f / 10.0f;
 constexpr float FROG_MASS = 2.0f;
 
-// The controller's calls into the frog, as the game wires them.
-class FrogHooks final : public GameManager::Hooks {
-public:
-    Frog* frog = nullptr;
-    std::vector<MoonAnimation> moon;
-
-    void FrogInitialize() override { frog->Initialize(); }
-    void StoreFrogVelocity() override { frog->StoreCurrVelocity(); }
-    void RestoreFrogVelocity() override { frog->RestoreVelocity(); }
-    void ClearFrogAim() override { frog->ResetFiring(); }
-    void TogglePointer(bool t) override { frog->TogglePointer(t); }
-    void ToggleFrogAppearance(bool t) override { frog->ToggleFrogAppearance(t); }
-    void PlayMoonAnim(MoonAnimation m) override { moon.push_back(m); }
-};
-
 class FrogAim : public gametest::SoundScene {
 protected:
     FrogAim() {
@@ -59,6 +45,7 @@ protected:
         engine::Input::SetScreenSize(1080, 1920);
         engine::Camera::SetScreenSize({1080, 1920});
         Runtime().AddModule(physics);
+        Runtime().AddModule(animation);
 
         engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
         cameraObject->tag = "MainCamera";
@@ -77,7 +64,9 @@ protected:
     }
     ~FrogAim() override {
         engine::Input::Reset();
+        Runtime().RemoveModule(animation);
         Runtime().RemoveModule(physics);
+        engine::AnimationLibrary::Global().Clear();
     }
 
     void BuildPools() {
@@ -120,10 +109,9 @@ protected:
         engine::GameObject* object = engine::GameObject::Create("GameManager");
         object->SetActive(false);
         manager = object->AddComponent<GameManager>();
-        auto owned = std::make_unique<FrogHooks>();
-        owned->frog = frog;
-        hooks = owned.get();
-        manager->SetHooks(std::move(owned));
+        manager->frog = frog;
+        moon = std::make_unique<gametest::MoonJournal>();
+        manager->moon = moon->moon;
         for (int i = 0; i < SOUND_TYPE_COUNT; ++i)
             manager->soundEffects.push_back({ClipName(i)});
         manager->goalLine = engine::GameObject::Create("Goal")->transform;
@@ -173,7 +161,8 @@ protected:
 
     engine::Physics2D physics;
     GameManager* manager = nullptr;
-    FrogHooks* hooks = nullptr;
+    engine::AnimationModule animation;
+    std::unique_ptr<gametest::MoonJournal> moon;
     ObjectPoolManager* pools = nullptr;
     Frog* frog = nullptr;
     engine::RigidBody2D* body = nullptr;
@@ -241,7 +230,8 @@ TEST_P(FirstLaunch, PowerGrowsWithTheSquareOfTheDragAndGatesTheStart) {
         EXPECT_TRUE(body->Simulated());
         EXPECT_TRUE(skin->Enabled());
         EXPECT_TRUE(trailObject->ActiveSelf());
-        EXPECT_EQ(hooks->moon.back(), MoonAnimation::EGG_EXPLOSION);
+        ASSERT_FALSE(moon->played.empty());
+        EXPECT_EQ(moon->played.back(), MoonAnimation::EGG_EXPLOSION);
         EXPECT_EQ(frog->currFace, Frog::FrogFace::JUMPING);
         // One impulse of the power: velocity change = impulse / mass.
         const glm::vec2 v = body->Velocity();

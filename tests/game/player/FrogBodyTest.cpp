@@ -1,6 +1,6 @@
 // The frog's body side through the real frame loop: the real frog skeleton and face controller,
-// a physics world, special trails from the object pool, and the controller, the stage progress,
-// the camera and the moon wired together by GameHooks as the game wires them.
+// a physics world, special trails from the object pool, and the controller,
+// the camera and the moon, wired to the controller as the game scene wires them.
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Render.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/Moon.h"
-#include "game/core/StageProgress.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Frog.h"
 #include "game/player/ObjectPoolManager.h"
@@ -137,12 +135,9 @@ protected:
         engine::GameObject* object = engine::GameObject::Create("GameManager");
         object->SetActive(false);
         manager = object->AddComponent<GameManager>();
-        progress = object->AddComponent<StageProgress>();
-        GameHooks* hooks = object->AddComponent<GameHooks>();
-        hooks->frog = frog;
-        hooks->cameraFollow = camera;
-        hooks->moon = moon;
-        hooks->stageProgress = progress;
+        manager->frog = frog;
+        manager->cam = camera;
+        manager->moon = moon;
         manager->goalLine = engine::GameObject::Create("Goal")->transform;
         manager->goalLine->SetPosition({0.0f, 300.0f, 0.0f});
         manager->UIAnim = engine::GameObject::Create("MainMenu")->AddComponent<engine::Animator>();
@@ -206,7 +201,6 @@ protected:
     engine::CircleCollider2D* moonCollider = nullptr;
     engine::Transform* growPoint = nullptr;
     GameManager* manager = nullptr;
-    StageProgress* progress = nullptr;
     engine::GameObject* dieParticle = nullptr;
 };
 

@@ -51,7 +51,8 @@ protected:
         engine::GameObject* bgObject = engine::GameObject::Create("Background");
         bgObject->SetActive(false);  // read only; it does not scroll here
         auto* background = bgObject->AddComponent<BackgroundScrollDown>();
-        for (bool active : {true, false}) {
+        // Kind A's pair, which a stage shows, and one of kind B, which stays hidden.
+        for (bool active : {true, true, false}) {
             engine::GameObject* decoration = engine::GameObject::Create("Plants");
             decoration->SetActive(active);
             engine::GameObject* lotus = engine::GameObject::Create("Lotus", decoration->transform);
@@ -89,7 +90,8 @@ TEST_F(StageColorTest, NewStagesApplyTheirSet) {
         EXPECT_EQ(gm->clouds[0].Get()->SharedMaterial()->Color(), SetColor(k, 0.4f));
         EXPECT_EQ(gm->clouds[1].Get()->SharedMaterial()->Color(), SetColor(k, 0.5f));
         EXPECT_EQ(lotuses[0]->color, SetColor(k, 0.6f));
-        EXPECT_EQ(lotuses[1]->color, glm::vec4(1.0f));  // inactive: keeps its tint
+        EXPECT_EQ(lotuses[1]->color, SetColor(k, 0.6f));
+        EXPECT_EQ(lotuses[2]->color, glm::vec4(1.0f));  // inactive: keeps its tint
         runtime.Frames(1);
     }
     EXPECT_EQ(engine::Material::Default()->Color(), glm::vec4(1.0f));

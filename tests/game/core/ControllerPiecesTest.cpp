@@ -1,20 +1,23 @@
-// The controller's calls reaching the real frog, camera and moon through the wiring component,
-// in a scene built in code and run through the real frame loop with a physics world.
+// The controller's calls reaching the real frog, camera and moon through its scene references,
+// in a scene built in code and run through the real frame loop with a physics world; and a
+// piece the scene leaves out, named once while the flow goes on.
 
 #include <gtest/gtest.h>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <string>
+#include <vector>
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameHooks.h"
+
+#include "engine/core/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/Moon.h"
-#include "game/core/StageProgress.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Frog.h"
 #include "tests/engine/core/Probe.h"
@@ -30,9 +33,9 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-class GameHooksScene : public testing::Test {
+class ControllerPieces : public testing::Test {
 protected:
-    GameHooksScene() {
+    ControllerPieces() {
         fixture.runtime.AddModule(physics);
 
         engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
@@ -59,15 +62,14 @@ protected:
         manager = managerObject->AddComponent<GameManager>();
         manager->goalLine = engine::GameObject::Create("Goal")->transform;
         manager->UIAnim = engine::GameObject::Create("MainMenu")->AddComponent<engine::Animator>();
-        GameHooks* hooks = managerObject->AddComponent<GameHooks>();
-        hooks->frog = frog;
-        hooks->cameraFollow = camera;
-        hooks->moon = moon;
+        manager->frog = frog;
+        manager->cam = camera;
+        manager->moon = moon;
         managerObject->SetActive(true);
 
         fixture.Frames(3, FRAME);  // Start runs: the camera takes its start position
     }
-    ~GameHooksScene() override { fixture.runtime.RemoveModule(physics); }
+    ~ControllerPieces() override { fixture.runtime.RemoveModule(physics); }
 
     static inline const glm::vec3 CAMERA_START{0.0f, 0.0f, -10.0f};
 
@@ -80,9 +82,9 @@ protected:
     engine::Animator* moonAnimator = nullptr;
 };
 
-TEST_F(GameHooksScene, ReadyResetsFrogAndCameraAndPauseResumeRestoresTheFlight) {
+TEST_F(ControllerPieces, ReadyResetsFrogAndCameraAndPauseResumeRestoresTheFlight) {
     // The moon's animator is what the controller asks the lobby idle of.
-    EXPECT_EQ(manager->GetHooks().MoonAnimator(), moonAnimator);
+    moonAnimator->Play("lobby_idle", 0.5f);
 
     // Somewhere up the stage, as after a lost attempt.
     camera->transform->SetPosition({0.0f, 37.0f, -10.0f});
@@ -124,40 +126,35 @@ TEST_F(GameHooksScene, ReadyResetsFrogAndCameraAndPauseResumeRestoresTheFlight) 
     ExpectNear(frog->prevVel, {0.0f, 0.0f, 0.0f});
 }
 
-TEST_F(GameHooksScene, MissingPiecesTakeNoPart) {
-    // No background, platform or progress is wired: their calls fall through harmlessly.
-    GameManager::Hooks& hooks = manager->GetHooks();
-    hooks.InitializeBackground(true);
-    hooks.ToggleBackground(false, ScrollObject::NONE);
-    hooks.ActivateStartingPoint(true, StartingPointAnimation::SCALE_DOWN);
-    hooks.StageClearProcess();
-    EXPECT_FALSE(hooks.ShowProgressBar().has_value());
+// No platform and no background in this scene: each is named once, and the states go on.
+TEST_F(ControllerPieces, AMissingPieceIsNamedOnceAndTheFlowGoesOn) {
+    std::vector<std::string> errors;
+    auto previous = engine::SetLogSink([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    for (int round = 0; round < 2; ++round) {
+        manager->SetState(PlayerState::READY);
+        manager->SetState(PlayerState::DEFAULT);
+    }
+    engine::SetLogSink(std::move(previous));
+    EXPECT_EQ(manager->_playerState, PlayerState::DEFAULT);
+    int toggle = 0, background = 0;
+    for (const std::string& line : errors) {
+        toggle += line.find("field toggle names nothing") != std::string::npos;
+        background += line.find("field bgScroll names nothing") != std::string::npos;
+    }
+    EXPECT_EQ(toggle, 1);
+    EXPECT_EQ(background, 1);
 }
 
-TEST(GameHooksWiring, ScrollProgressCountsFromTheCameraStartOfAnAttempt) {
-    enginetest::RuntimeFixture fixture;
-    engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->AddComponent<engine::Camera>();
-    cameraObject->transform->SetPosition({0.0f, 7.0f, -10.0f});
-    auto* camera = cameraObject->AddComponent<CameraFollow>();
-
-    engine::GameObject* managerObject = engine::GameObject::Create("GameManager");
-    managerObject->SetActive(false);
-    auto* manager = managerObject->AddComponent<GameManager>();
-    manager->goalLine = engine::GameObject::Create("Goal")->transform;
-    manager->UIAnim = engine::GameObject::Create("MainMenu")->AddComponent<engine::Animator>();
-    auto* progress = managerObject->AddComponent<StageProgress>();
-    GameHooks* hooks = managerObject->AddComponent<GameHooks>();
-    hooks->cameraFollow = camera;
-    hooks->stageProgress = progress;
-    managerObject->SetActive(true);
+// The climb's scroll progress counts from where the camera starts an attempt.
+TEST_F(ControllerPieces, ScrollProgressCountsFromTheCameraStartOfAnAttempt) {
+    EXPECT_FLOAT_EQ(camera->InitPos_Y(), CAMERA_START.y);
+    manager->scrollDestPos_Y = 10.0f;
+    manager->StartRoutine(manager->ShowProgressBar());
+    camera->transform->SetPosition({0.0f, CAMERA_START.y + 4.0f, -10.0f});  // climbed since
     fixture.Frames(3, FRAME);
-    cameraObject->transform->SetPosition({0.0f, 30.0f, -10.0f});  // climbed since
-
-    ASSERT_TRUE(progress->cameraInitPosY);
-    EXPECT_FLOAT_EQ(progress->cameraInitPosY(), camera->InitPos_Y());
-    EXPECT_FLOAT_EQ(progress->cameraInitPosY(), 7.0f);
+    EXPECT_FLOAT_EQ(manager->scrollProgress, 0.4f);
 }
 
 }  // namespace
