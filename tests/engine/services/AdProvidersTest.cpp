@@ -22,6 +22,16 @@
 
 namespace {
 
+// The advertisements as asked; the other services as the tests' doubles, so nothing of the
+// player's data folder is touched.
+engine::ServiceRequest AdsRequest(std::string ads, std::string assetsFolder) {
+    engine::ServiceRequest request;
+    request.ads = std::move(ads);
+    request.assetsFolder = std::move(assetsFolder);
+    request.analytics = request.push = request.notifications = request.webView = "scripted";
+    return request;
+}
+
 constexpr float FRAME = 1.0f / 60.0f;
 
 // Every event a provider raises, as one line each.
@@ -73,7 +83,7 @@ protected:
         fixture.runtime.AddModule(render);
         render.Sprites().Add(rendertest::SolidSprite("logo", {1, 1, 1, 1}, {4, 2}));
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-        EXPECT_TRUE(engine::InstallServices(fixture.runtime, {"", LILY_CONTENT_DIR}));
+        EXPECT_TRUE(engine::InstallServices(fixture.runtime, AdsRequest("", LILY_CONTENT_DIR)));
         house = dynamic_cast<engine::HouseAdProvider*>(&engine::Services::Ads());
         if (house) log.Attach(*house);
     }
@@ -256,7 +266,7 @@ TEST_F(HouseAds, BannerSitsAtItsEdgeAtItsHeightWithoutTakingTouches) {
 TEST(HouseAdsWithoutPanel, EveryShowFailsAndTheMissingFileIsNamed) {
     enginetest::RuntimeFixture fixture;
     testsupport::LogCapture errors(engine::LogLevel::Error);
-    EXPECT_TRUE(engine::InstallServices(fixture.runtime, {"house", "/no/such/assets"}));
+    EXPECT_TRUE(engine::InstallServices(fixture.runtime, AdsRequest("house", "/no/such/assets")));
     EXPECT_EQ(errors.Count("/no/such/assets/prefabs/HouseAdvertisement.json"), 1)
         << errors.Joined();
     EventLog log;
