@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -109,11 +110,19 @@ bool AnalyticsLog::Open() {
 }
 
 std::string AnalyticsLog::PartFor(std::chrono::system_clock::time_point when, std::size_t bytes) {
-    for (int part = 0;; ++part) {
-        const std::string name = PartName(when, part);
-        const std::uintmax_t size = SizeOf(fs::path(folder_) / name);
-        if (size == 0 || size + bytes <= MAX_PART_BYTES) return name;
+    // Onwards from the day's newest part: an older one that was dropped is never made again, so
+    // the names keep the order the events were written in.
+    const std::string first = PartName(when, 0);
+    const std::string day = first.substr(0, first.size() - std::string("000").size() -
+                                                std::string(FILE_SUFFIX).size());
+    int part = 0;
+    for (const std::string& name : Parts()) {
+        if (!name.starts_with(day)) continue;
+        part = std::max(part, std::atoi(name.c_str() + day.size()));
     }
+    const std::string newest = PartName(when, part);
+    const std::uintmax_t size = SizeOf(fs::path(folder_) / newest);
+    return size == 0 || size + bytes <= MAX_PART_BYTES ? newest : PartName(when, part + 1);
 }
 
 void AnalyticsLog::DropOldest() {
@@ -135,12 +144,16 @@ bool AnalyticsLog::Append(const std::string& name, std::chrono::system_clock::ti
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool written = false;
     if (fd >= 0) {
-        // One write: a kill can tear this line only, never an earlier one.
-        ssize_t n;
-        do {
-            n = ::write(fd, line.data(), line.size());
-        } while (n < 0 && errno == EINTR);
-        written = n == static_cast<ssize_t>(line.size());
+        // The whole line before anything else is written: a kill can tear this line only,
+        // never an earlier one. A short write goes on where it stopped.
+        std::size_t done = 0;
+        while (done < line.size()) {
+            const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        written = done == line.size();
         ::close(fd);
     }
     if (!written) {

@@ -1,5 +1,6 @@
 #include "engine/services/AnalyticsUploader.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -66,7 +67,10 @@ bool IsLoopbackHost(const std::string& address) {
     host = host.substr(0, host.find_first_of("/?#"));
     if (host.starts_with("[")) return host.starts_with("[::1]");
     host = host.substr(0, host.find(':'));
-    return host == "localhost" || host.starts_with("127.");
+    // A real address in 127.0.0.0/8, not a name that merely starts like one.
+    in_addr ip{};
+    return host == "localhost" ||
+           (inet_pton(AF_INET, host.c_str(), &ip) == 1 && (ntohl(ip.s_addr) >> 24) == 127);
 }
 
 size_t IgnoreBody(char*, size_t size, size_t count, void*) {
