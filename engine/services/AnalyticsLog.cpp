@@ -45,9 +45,8 @@ AnalyticsLog::AnalyticsLog(std::string folder) : folder_(std::move(folder)) {}
 std::string AnalyticsLog::EventLine(const std::string& name,
                                     std::chrono::system_clock::time_point when) {
     const std::tm utc = UtcOf(when);
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            when.time_since_epoch()) %
-                        1000;
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()) % 1000;
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
                   utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
@@ -113,8 +112,8 @@ std::string AnalyticsLog::PartFor(std::chrono::system_clock::time_point when, st
     // Onwards from the day's newest part: an older one that was dropped is never made again, so
     // the names keep the order the events were written in.
     const std::string first = PartName(when, 0);
-    const std::string day = first.substr(0, first.size() - std::string("000").size() -
-                                                std::string(FILE_SUFFIX).size());
+    const std::string day =
+        first.substr(0, first.size() - std::string("000").size() - std::string(FILE_SUFFIX).size());
     int part = 0;
     for (const std::string& name : Parts()) {
         if (!name.starts_with(day)) continue;

@@ -52,7 +52,8 @@ std::vector<std::string> PartsIn(const fs::path& folder) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(AnalyticsLog::FILE_PREFIX) && name.ends_with(AnalyticsLog::FILE_SUFFIX))
+        if (name.starts_with(AnalyticsLog::FILE_PREFIX) &&
+            name.ends_with(AnalyticsLog::FILE_SUFFIX))
             parts.push_back(name);
     }
     std::sort(parts.begin(), parts.end());
@@ -101,8 +102,7 @@ bool AnalyticsUploader::AcceptableCollector(const std::string& collector, std::s
     return false;
 }
 
-AnalyticsUploader::AnalyticsUploader(std::string folder, std::string collector,
-                                     UploadPolicy policy)
+AnalyticsUploader::AnalyticsUploader(std::string folder, std::string collector, UploadPolicy policy)
     : folder_(std::move(folder)), collector_(std::move(collector)), policy_(policy) {
     acceptable_ = AcceptableCollector(collector_, nullptr);
     policy_.batchEvents = std::max(policy_.batchEvents, 1);
@@ -202,7 +202,8 @@ int AnalyticsUploader::SendNext() {
             PostLog(LogLevel::Warning, "analytics: " + error);
         // A part sent whole, and no longer written to, is not kept.
         std::error_code ignored;
-        if (!last && end >= fs::file_size(folder / part, ignored)) fs::remove(folder / part, ignored);
+        if (!last && end >= fs::file_size(folder / part, ignored))
+            fs::remove(folder / part, ignored);
         return events ? 1 : SendNext();
     }
     return 0;

@@ -112,8 +112,8 @@ std::string DesktopNotifications::ScheduleText(const std::vector<LocalNotificati
         AppendTextMap(text, n.userInfoText);
         text += ",\"userInfoNumbers\":";
         AppendNumberMap(text, n.userInfoNumbers);
-        text += ",\"badge\":" + std::to_string(n.badge) + ",\"due\":\"" + std::to_string(n.due) +
-                "\"}";
+        text +=
+            ",\"badge\":" + std::to_string(n.badge) + ",\"due\":\"" + std::to_string(n.due) + "\"}";
     }
     text += "]}\n";
     return text;
@@ -161,8 +161,9 @@ void DesktopNotifications::Initialize() {
         g_free(name);
     }
     if (!reachable_) {
-        LogInfo("notifications: no desktop notification service (no session bus?); "
-                "notifications are kept but not seen");
+        LogInfo(
+            "notifications: no desktop notification service (no session bus?); "
+            "notifications are kept but not seen");
     }
     ShowDue(NotificationProvider::UnixSeconds(options_.now()), true);
 }

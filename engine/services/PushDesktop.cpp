@@ -20,8 +20,7 @@ DesktopPushChannel::DesktopPushChannel(const std::string& messageFile, std::stri
     : inbox_((fs::path(dataFolder) / INBOX).string()) {
     std::error_code error;
     // The player's own: nobody else drops messages here.
-    if (fs::create_directories(inbox_, error))
-        fs::permissions(inbox_, fs::perms::owner_all, error);
+    if (fs::create_directories(inbox_, error)) fs::permissions(inbox_, fs::perms::owner_all, error);
     if (!messageFile.empty()) {
         PushMessage message;
         if (ReadMessageFile(messageFile, message)) Deliver(std::move(message));

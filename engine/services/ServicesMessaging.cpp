@@ -173,8 +173,8 @@ void Services::TickMessaging(float realDeltaSeconds) {
 bool InstallMessagingServices(const ServiceRequest& request) {
     bool known = Choose(AnalyticsClients(), request.analytics, request, "analytics");
     known = Choose(PushChannels(), request.push, request, "push messages") && known;
-    known = Choose(NotificationProviders(), request.notifications, request, "notifications") &&
-            known;
+    known =
+        Choose(NotificationProviders(), request.notifications, request, "notifications") && known;
     known = Choose(WebViewProviders(), request.webView, request, "the web view") && known;
     return known;
 }

@@ -86,8 +86,7 @@ std::optional<std::string> SafeWebAddress(std::string_view address, std::string*
     const std::string scheme = Lower(Range(uri.scheme));
     if (scheme.empty()) return Refuse(reason, "not absolute (no scheme)");
     if (scheme != "http" && scheme != "https") return Refuse(reason, "not http or https");
-    if (!Present(uri.hostText) || Range(uri.hostText).empty())
-        return Refuse(reason, "no host");
+    if (!Present(uri.hostText) || Range(uri.hostText).empty()) return Refuse(reason, "no host");
     // "http://good.example@evil.example/" reads as good.example and goes to evil.example.
     if (Present(uri.userInfo)) return Refuse(reason, "user information before the host");
     if (Present(uri.portText)) {
@@ -113,8 +112,8 @@ std::optional<std::string> CheckedWebAddress(std::string_view address, const cha
     std::string reason;
     std::optional<std::string> safe = SafeWebAddress(address, &reason);
     if (!safe) {
-        LogWarning("%s: the address '%s' is not opened: refused: %s", what,
-                   Shown(address).c_str(), reason.c_str());
+        LogWarning("%s: the address '%s' is not opened: refused: %s", what, Shown(address).c_str(),
+                   reason.c_str());
     }
     return safe;
 }

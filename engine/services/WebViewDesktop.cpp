@@ -68,8 +68,8 @@ bool DesktopWebView::Open(const std::string& url, const WebViewMargins& margins)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t view = 0;
-    if (const int failed = posix_spawn(&view, helper_.c_str(), nullptr, nullptr, argv.data(),
-                                       environ)) {
+    if (const int failed =
+            posix_spawn(&view, helper_.c_str(), nullptr, nullptr, argv.data(), environ)) {
         LogWarning("web view: the helper %s does not start: %s", helper_.c_str(),
                    std::strerror(failed));
         return false;

@@ -39,8 +39,8 @@ void ExternalFunctions::InitializeAnalytics() {
     engine::PushChannel& push = engine::Services::Push();
     messageReceived_ = push.MessageReceived.Subscribe(
         [this](const engine::PushMessage& message) { OnMessageReceived(message); });
-    tokenReceived_ = push.TokenReceived.Subscribe(
-        [this](const std::string& token) { OnTokenReceived(token); });
+    tokenReceived_ =
+        push.TokenReceived.Subscribe([this](const std::string& token) { OnTokenReceived(token); });
     IsAnalyticsInitialized = true;
 }
 
@@ -85,7 +85,8 @@ void ExternalFunctions::LogEvent(const std::vector<int>& keys) {
 void ExternalFunctions::NotificationInit() {
     engine::NotificationProvider& notifications = engine::Services::Notifications();
     if (notifications.IsInitialized()) {
-        notifications.ShowAlert("Already Initialized", "Notification module is already initalized.");
+        notifications.ShowAlert("Already Initialized",
+                                "Notification module is already initalized.");
         return;
     }
     notifications.Initialize();

@@ -33,9 +33,10 @@ bool IsWebAddress(const char* address) {
     }
     const char* scheme = g_uri_get_scheme(uri);
     const char* host = g_uri_get_host(uri);
-    const bool web = scheme && (g_ascii_strcasecmp(scheme, "http") == 0 ||
-                                g_ascii_strcasecmp(scheme, "https") == 0) &&
-                     host && *host && !g_uri_get_userinfo(uri);
+    const bool web =
+        scheme &&
+        (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0) &&
+        host && *host && !g_uri_get_userinfo(uri);
     g_uri_unref(uri);
     return web;
 }
@@ -46,9 +47,8 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         return FALSE;
     }
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(
-            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (!IsWebAddress(address)) {
         webkit_policy_decision_ignore(decision);

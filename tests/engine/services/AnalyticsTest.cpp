@@ -102,7 +102,8 @@ TEST_F(Analytics, NothingIsWrittenUntilThePlayerAgreesAndANoDeletesWhatWasWritte
     const std::vector<std::string> lines = AllLines(client->Log());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "{\"name\":\"stage_clear\",\"time\":\"2027-01-01T00:00:00.000Z\"}");
-    EXPECT_EQ(lines[1], "{\"name\":\"a \\\"quoted\\\"\\u000aname\",\"time\":\"2027-01-01T00:00:00.000Z\"}");
+    EXPECT_EQ(lines[1],
+              "{\"name\":\"a \\\"quoted\\\"\\u000aname\",\"time\":\"2027-01-01T00:00:00.000Z\"}");
 
     client->SetConsent(false);
     EXPECT_FALSE(fs::exists(data / "analytics")) << "switching off deletes every kept event";
@@ -196,11 +197,14 @@ TEST_F(Analytics, TheDependencyCheckFailsOnUnreadableSettingsAndAFolderThatCanno
 }
 
 TEST(AnalyticsUploaderRule, OnlyHttpsCollectorsOrPlainHttpOnThisMachine) {
-    EXPECT_TRUE(engine::AnalyticsUploader::AcceptableCollector("https://collect.example/e", nullptr));
+    EXPECT_TRUE(
+        engine::AnalyticsUploader::AcceptableCollector("https://collect.example/e", nullptr));
     EXPECT_TRUE(engine::AnalyticsUploader::AcceptableCollector("http://127.0.0.1:9/e", nullptr));
     EXPECT_TRUE(engine::AnalyticsUploader::AcceptableCollector("http://localhost/e", nullptr));
-    EXPECT_FALSE(engine::AnalyticsUploader::AcceptableCollector("http://collect.example/", nullptr));
-    EXPECT_FALSE(engine::AnalyticsUploader::AcceptableCollector("http://127.0.0.1.evil.example/", nullptr));
+    EXPECT_FALSE(
+        engine::AnalyticsUploader::AcceptableCollector("http://collect.example/", nullptr));
+    EXPECT_FALSE(
+        engine::AnalyticsUploader::AcceptableCollector("http://127.0.0.1.evil.example/", nullptr));
     EXPECT_FALSE(engine::AnalyticsUploader::AcceptableCollector("javascript:alert(1)", nullptr));
 }
 

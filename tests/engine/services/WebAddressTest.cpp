@@ -40,7 +40,8 @@ TEST(WebAddress, OnlyPlainWebAddressesWithAHostAreOpened) {
         {"", nullptr},
         {"http://example.com", "http://example.com"},
         {"https://example.com/", "https://example.com/"},
-        {"https://example.com:8443/a/b?x=1&y=%20z#part", "https://example.com:8443/a/b?x=1&y=%20z#part"},
+        {"https://example.com:8443/a/b?x=1&y=%20z#part",
+         "https://example.com:8443/a/b?x=1&y=%20z#part"},
         {"HTTPS://Example.COM/Path?Q=A", "https://example.com/Path?Q=A"},
         {"http://127.0.0.1:8080/page.html", "http://127.0.0.1:8080/page.html"},
         {"http://[::1]:80/", "http://[::1]:80/"},
@@ -53,7 +54,8 @@ TEST(WebAddress, OnlyPlainWebAddressesWithAHostAreOpened) {
             ASSERT_TRUE(opened.has_value()) << "'" << shown << "' refused: " << reason;
             EXPECT_EQ(*opened, c.opened) << shown;
         } else {
-            EXPECT_FALSE(opened.has_value()) << "'" << shown << "' opened as " << opened.value_or("");
+            EXPECT_FALSE(opened.has_value())
+                << "'" << shown << "' opened as " << opened.value_or("");
             EXPECT_FALSE(reason.empty()) << shown;
         }
     }

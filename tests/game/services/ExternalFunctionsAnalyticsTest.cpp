@@ -31,9 +31,8 @@ protected:
         notifications =
             static_cast<engine::ScriptedNotifications*>(&engine::Services::Notifications());
         webView = static_cast<engine::ScriptedWebView*>(&engine::Services::WebView());
-        old = engine::SetLogSink([this](engine::LogLevel, const std::string& line) {
-            logged.push_back(line);
-        });
+        old = engine::SetLogSink(
+            [this](engine::LogLevel, const std::string& line) { logged.push_back(line); });
         fixture.runtime.AddModule(module);
         engine::GameObject* object = engine::GameObject::Create("ExternalFunctions");
         facade = object->AddComponent<ExternalFunctions>();

@@ -60,8 +60,7 @@ public:
         engine::ServiceRequest services;
         services.ads = adsOutcome;
         services.assetsFolder = engine::AssetsFolder();
-        services.analytics = services.push = services.notifications = services.webView =
-            messaging;
+        services.analytics = services.push = services.notifications = services.webView = messaging;
         services.pushMessageFile = pushMessageFile;
         services.alertBoxes = false;
         engine::InstallServices(*runtime_, services);
