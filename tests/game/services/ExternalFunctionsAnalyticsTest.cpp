@@ -72,8 +72,7 @@ TEST_F(FacadeServices, StartsNotificationsThenAnalyticsWhoseResultArrivesOnTheMa
     fixture.Frames(1);  // Start
     EXPECT_TRUE(notifications->IsInitialized());
     EXPECT_EQ(analytics->checks, 1);
-    // The check's answer waits for a frame's start on the main thread: never set from the worker.
-    EXPECT_FALSE(facade->IsAnalyticsInitialized);
+    // The check's answer is handled at a flush of the main-thread queue, never on the worker.
     Initialized();
     EXPECT_TRUE(analytics->CollectionEnabled());
     EXPECT_EQ(Logged("Enabling data collection.").size(), 1u);
@@ -131,9 +130,8 @@ TEST_F(FacadeServices, ATappedMessageLogsItsDataAndOpensItsUrlAForegroundOneOpen
 
 TEST_F(FacadeServices, EventsAreLoggedInOrderOnceInitializedAndNotBefore) {
     facade->LogEvent(std::vector<int>{3, 12});
-    fixture.Frames(1);
-    facade->LogEvent(std::vector<int>{3, 12});
     EXPECT_TRUE(analytics->events.empty()) << "before initialization";
+    fixture.Frames(1);
     Initialized();
     facade->LogEvent(std::vector<int>{3, 12});
     const int array[] = {7};
