@@ -20,8 +20,14 @@ namespace {
 // The splash is build index 0 and the game scene 1; the splash loads the game behind its cover.
 void SetUpGame(engine::App& app) {
     RegisterGameComponents(engine::ComponentRegistry::Global());
-    engine::InstallServices(app.GetRuntime(), {app.Options().ads, engine::AssetsFolder()});
-    // The house advertisements' panel lives in the runtime: gone before it is.
+    engine::ServiceRequest services;
+    services.ads = app.Options().ads;
+    services.assetsFolder = engine::AssetsFolder();
+    services.pushMessageFile = app.Options().pushMessage;
+    services.alertBoxes = !app.Options().headless;
+    engine::InstallServices(app.GetRuntime(), services);
+    // The house advertisements' panel and the consent panel live in the runtime: gone before it
+    // is.
     app.AddQuitCallback([&app] { engine::UninstallServices(app.GetRuntime()); });
     const std::string scenes = engine::AssetsFolder() + "/scenes";
     app.SetScenes({scenes + "/splash.json", scenes + "/game.json"},

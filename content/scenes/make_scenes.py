@@ -320,8 +320,20 @@ def option():
                WHITE, 60, "Option_language"),
         button("CreditButton", "Credits", (0.5, 0.5), (0, -210), (720, 150), BUTTON_DARK, WHITE,
                60, "Option_credit"),
+        analytics_toggle(),
         back_button(),
     ], dim=True)
+
+
+ANALYTICS_SWITCH = "Canvas/Option/AnalyticsButton"
+
+
+def analytics_toggle():
+    # The player's say over analytics: its component shows the half that matches the client.
+    t = toggle("AnalyticsButton", "Analytics", -390, "Option_analytics")
+    t["components"].append({"type": "AnalyticsSwitch", "onButton": ANALYTICS_SWITCH + "/On",
+                            "offButton": ANALYTICS_SWITCH + "/Off"})
+    return t
 
 
 def buy_coins():
@@ -821,6 +833,11 @@ BUTTON_ACTIONS = {
     "Canvas/Option/VibrationButton/On": switch_actions(True, "ToggleVibration", "ToggleHaptic"),
     "Canvas/Option/VibrationButton/Off": switch_actions(False, "ToggleVibration",
                                                         "ToggleHaptic"),
+    # The shown half turns analytics the other way.
+    ANALYTICS_SWITCH + "/On": [sound(), act("AnalyticsSwitch", "ToggleAnalytics", ARG_BOOL, False,
+                                            ANALYTICS_SWITCH)],
+    ANALYTICS_SWITCH + "/Off": [sound(), act("AnalyticsSwitch", "ToggleAnalytics", ARG_BOOL, True,
+                                             ANALYTICS_SWITCH)],
     "Canvas/BuyCoins/Message/CloseButton": [sound(True), show(SKIN)],
     "Canvas/Language/BackButton": [sound(True), show(OPTION)],
     "Canvas/Credit/BackButton": [sound(True), show(OPTION)],

@@ -152,6 +152,12 @@ const std::vector<Option>& Options() {
              o.ads = std::string(v);
              return std::string();
          }},
+        {"--push-message", "FILE",
+         "start as if opened from a push message's notification: FILE holds the message as "
+         "JSON, {\"notificationOpened\": true, \"data\": {\"url\": \"https://...\"}}",
+         [](CommandLine& o, std::string_view v) {
+             return SetText(o.pushMessage, v, "a file name");
+         }},
         {"--test-scene", nullptr,
          "run the engine's built-in test scene instead of the game (for checking the engine)",
          [](CommandLine& o, std::string_view) {

@@ -33,4 +33,10 @@ void ShowNotice(const std::string& message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, TITLE, message.c_str(), NoticeWindow());
 }
 
+bool ShowAlertBox(const std::string& title, const std::string& message) {
+    if (!HasScreen()) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(),
+                                    NoticeWindow()) == 0;
+}
+
 }  // namespace engine

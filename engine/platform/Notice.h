@@ -17,4 +17,8 @@ void SetNoticeWindow(SDL_Window* window);
 // A box titled "Lilyvault" holding `message`, once the video runs on a screen.
 void ShowNotice(const std::string& message);
 
+// An information box of the game's own with `title` and `message` (the services' native
+// alert), under the same condition. False when no box could be shown.
+bool ShowAlertBox(const std::string& title, const std::string& message);
+
 }  // namespace engine

@@ -112,6 +112,7 @@ void Services::SetAdsRemoved(bool removed) {
 void ServicesModule::Animate(float /*deltaTime*/) {
     MainThreadQueue::Main().Flush();
     if (Services::HasAds()) Services::Ads().Tick(Time::unscaledDeltaTime);
+    Services::TickMessaging(Time::unscaledDeltaTime);
 }
 
 bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
@@ -132,6 +133,7 @@ bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
     // online must not change the outcome.
     if (ads.entry && ads.entry->demandOnly) Services::SetNetworkOverride(true);
     Services::SetAds(std::move(ads.provider));
+    if (!InstallMessagingServices(request)) known = false;
 
     std::unique_ptr<ServicesModule>& module = ModuleSlot();
     if (module) runtime.RemoveModule(*module);
@@ -147,6 +149,10 @@ void UninstallServices(Runtime& runtime) {
     }
     Services::SetAds(nullptr);
     Services::SetNetworkOverride(std::nullopt);
+    Services::SetWebView(nullptr);
+    Services::SetNotifications(nullptr);
+    Services::SetPush(nullptr);
+    Services::SetAnalytics(nullptr);
 }
 
 }  // namespace engine

@@ -21,7 +21,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/services/AdProvider.h"
+#include "engine/services/AnalyticsClient.h"
+#include "engine/services/NotificationProvider.h"
 #include "engine/services/ProviderTable.h"
+#include "engine/services/PushChannel.h"
+#include "engine/services/WebView.h"
 
 namespace engine {
 
@@ -36,6 +40,16 @@ struct ServiceRequest {
     std::string ads;
     // Where the house providers find their panels.
     std::string assetsFolder;
+
+    // ---- Analytics, push messages, notifications, the web view (ServicesMessaging.cpp) ----
+    // Providers by name (empty: the desktop ones; "scripted": the tests' doubles).
+    std::string analytics, push, notifications, webView;
+    // The player's files (events, the schedule, the push inbox); empty: the data folder.
+    std::string dataFolder;
+    // --push-message: a message the game is opened with; empty: none.
+    std::string pushMessageFile;
+    // Alerts as message boxes (a window run); off headless.
+    bool alertBoxes = true;
 };
 
 class Services {
@@ -52,7 +66,32 @@ public:
     // Advertisements bought away: kept in the main settings store, saved at once on a change.
     static bool AdsRemoved();
     static void SetAdsRemoved(bool removed);
+
+    // ---- Analytics, push messages, notifications, the web view (ServicesMessaging.cpp) ----
+    // Each asked for before one is installed is a programming error, as with Ads().
+    static AnalyticsClient& Analytics();
+    static PushChannel& Push();
+    static NotificationProvider& Notifications();
+    static WebViewProvider& WebView();
+    static bool HasMessaging();
+    // Install directly (tests); null takes one out.
+    static void SetAnalytics(std::unique_ptr<AnalyticsClient> client);
+    static void SetPush(std::unique_ptr<PushChannel> channel);
+    static void SetNotifications(std::unique_ptr<NotificationProvider> provider);
+    static void SetWebView(std::unique_ptr<WebViewProvider> provider);
+    // Each of the four as the scripted doubles (tests that drive the game without them).
+    static void SetScriptedMessaging();
+    // Ticks the four with real time (the module does it each frame).
+    static void TickMessaging(float realDeltaSeconds);
 };
+
+// The providers of the four, in order of preference.
+std::span<const ProviderEntry<AnalyticsClient>> AnalyticsClients();
+std::span<const ProviderEntry<PushChannel>> PushChannels();
+std::span<const ProviderEntry<NotificationProvider>> NotificationProviders();
+std::span<const ProviderEntry<WebViewProvider>> WebViewProviders();
+// Installs the four `request` names; false, with one logged line each, for a name no table has.
+bool InstallMessagingServices(const ServiceRequest& request);
 
 // The advertising providers, in order of preference.
 std::span<const ProviderEntry<AdProvider>> AdProviders();

@@ -59,6 +59,8 @@ void ExternalFunctions::Awake() {
 void ExternalFunctions::Start() {
     if (gameObject->IsDestroyPending()) return;
     _interstitialCounter = 0;
+    NotificationInit();
+    StartAnalytics();
 }
 
 void ExternalFunctions::OnEnable() {

@@ -15,7 +15,9 @@
 // of real time while the time scale is 0.
 
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -26,6 +28,8 @@
 
 namespace engine {
 class FieldVisitor;
+struct PushMessage;
+enum class AnalyticsDependencyStatus;
 }  // namespace engine
 
 namespace Velkra {
@@ -93,6 +97,34 @@ public:
                              const std::string& cancelButtonText,
                              const std::string& feedbackButtonText);
 
+    // ---- Analytics, push messages, local notifications (ExternalFunctionsAnalytics.cpp) ----
+    // The analytics client's dependency check runs on the client's worker thread; only its
+    // result comes back, to the main thread at the start of a frame, where InitializeAnalytics
+    // runs. Nothing of the facade is touched off the main thread.
+    void StartAnalytics();
+    // Collection on, the push handlers subscribed, IsAnalyticsInitialized set; once.
+    void InitializeAnalytics();
+    // The push channel's registration token: noted, never logged.
+    void OnTokenReceived(const std::string& token);
+    // A message the player opened the game with: each data entry is logged, and "url" opens in
+    // the in-app web view (addresses that are not plain web addresses are refused there).
+    void OnMessageReceived(const engine::PushMessage& message);
+    // Analytics events: nothing before IsAnalyticsInitialized. The overloads log one event per
+    // key, in order; numbers as their decimal text.
+    void LogEvent(const std::string& key);
+    void LogEvent(std::span<const std::string> keys);
+    void LogEvent(const std::vector<std::string>& keys);
+    void LogEvent(int key);
+    void LogEvent(std::span<const int> keys);
+    void LogEvent(const std::vector<int>& keys);
+    // Starts the notification module; a second call shows the alert "Already Initialized".
+    void NotificationInit();
+    // One notification `delay` seconds from now, with the icon's badge + 1. Nothing before
+    // NotificationInit.
+    void SetLocalNotification(int delay, const std::string& title, const std::string& subTitle,
+                              const std::string& message);
+    void CancelLocalNotifications();
+
     // ---- Provider events (subscribed while enabled) ----
     void OnRewardedAdSkipped(const std::string& network, const std::string& placement);
     void OnRewardedAdCompleted(const std::string& network, const std::string& placement);
@@ -119,6 +151,11 @@ private:
     engine::RoutineHandle watchRoutine_{};
     // The package's four advertisement events, while enabled.
     engine::Subscription skipped_, completed_, interstitialClosed_, failed_;
+
+    // ---- Analytics and push messages ----
+    void OnDependenciesChecked(engine::AnalyticsDependencyStatus status);
+    // The push channel's two events, from InitializeAnalytics on.
+    engine::Subscription messageReceived_, tokenReceived_;
 };
 
 }  // namespace Velkra

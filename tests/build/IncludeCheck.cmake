@@ -15,7 +15,7 @@ if(NOT DEFINED ROOT)
 endif()
 
 # Library: the include pattern and the engine modules that may include it.
-set(LIBRARIES SDL OpenAL Box2D libzip nlohmann-json)
+set(LIBRARIES SDL OpenAL Box2D libzip nlohmann-json uriparser libnotify libcurl)
 set(SDL_PATTERN "^(SDL[A-Za-z0-9_]*\\.h|SDL2/.*)$")
 set(SDL_MODULES input render audio platform app)
 set(OpenAL_PATTERN "^(AL/.*|al\\.h|alc\\.h)$")
@@ -28,6 +28,13 @@ set(libzip_MODULES assets)
 # rest).
 set(nlohmann-json_PATTERN "^nlohmann/.*$")
 set(nlohmann-json_MODULES assets)
+# The services' libraries: web addresses, desktop notifications, analytics uploads.
+set(uriparser_PATTERN "^uriparser/.*$")
+set(uriparser_MODULES services)
+set(libnotify_PATTERN "^libnotify/.*$")
+set(libnotify_MODULES services)
+set(libcurl_PATTERN "^curl/.*$")
+set(libcurl_MODULES services)
 
 set(violations "")
 macro(violation file line text)

@@ -1,7 +1,8 @@
 // Every game test process plays from a data folder of its own, so a save written by one test
 // never reaches another, nor the player's real folder; resources come from this build's assets.
 // Each test starts with the scripted advertisements (every one loads and is watched to the end)
-// unless it installs a provider of its own: game tests never wait on the house panel.
+// unless it installs a provider of its own: game tests never wait on the house panel. Analytics,
+// push messages, notifications and the web view are the scripted ones too.
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,12 @@ class ScriptedAdsForEveryTest final : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
         engine::Services::SetAds(std::make_unique<engine::ScriptedAdProvider>());
+        engine::Services::SetScriptedMessaging();
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { engine::Services::SetAds(nullptr); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        engine::Services::SetAds(nullptr);
+        engine::Services::SetScriptedMessaging();
+    }
 };
 
 const auto* const registered =

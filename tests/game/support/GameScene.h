@@ -57,7 +57,13 @@ public:
             return false;
         }
         RegisterGameComponents(engine::ComponentRegistry::Global());
-        engine::InstallServices(*runtime_, {adsOutcome, engine::AssetsFolder()});
+        engine::ServiceRequest services;
+        services.ads = adsOutcome;
+        services.assetsFolder = engine::AssetsFolder();
+        services.analytics = services.push = services.notifications = services.webView = messaging;
+        services.pushMessageFile = pushMessageFile;
+        services.alertBoxes = false;
+        engine::InstallServices(*runtime_, services);
         if (!trialPattern.empty()) PatternTrial::Install(trialPattern, false);
         screenHeight_ = screenHeight;
         const std::string scenes = engine::AssetsFolder() + "/scenes/";
@@ -141,6 +147,10 @@ public:
     GameManager* gm = nullptr;
     // The scripted advertisements' outcome (see --ads); set before Load.
     std::string adsOutcome = "ready-complete";
+    // Analytics, push messages, notifications and the web view: "scripted", or "" for the
+    // desktop ones; a push message the game is opened with.
+    std::string messaging = "scripted";
+    std::string pushMessageFile;
     // Every frame drawn into memory, for pictures; set before Load.
     bool offscreen = false;
     // A pattern trial ("POOL/NAME", as --pattern); set before Load.

@@ -40,6 +40,7 @@ protected:
         scene_ = std::make_unique<GameScene>();
         scene_->offscreen = offscreen;
         scene_->trialPattern = trialPattern;
+        scene_->messaging = messaging;
         std::string error;
         ASSERT_TRUE(scene_->Load(error, screenWidth, screenHeight)) << error;
         gm = scene_->gm;
@@ -63,6 +64,9 @@ protected:
     // Set before Load: every frame drawn into memory; a pattern trial ("POOL/NAME").
     bool offscreen = false;
     std::string trialPattern;
+    // Analytics, push messages, notifications and the web view: "scripted", or "" for the
+    // desktop ones.
+    std::string messaging = "scripted";
 
     GameManager* gm = nullptr;
     std::vector<std::string> changes;  // "state READY", "stage 2", "coins 1", ...
