@@ -17,9 +17,9 @@ CLOUD_BODY = [0.227, 0.29, 0.541, 1.0]
 CLOUD_EDGE = [0.561, 0.627, 0.878, 0.9]
 LOTUS = [0.365, 0.442, 0.674, 1.0]
 
-# Texts the game translates carry their term; with LOCALIZE on they get a LocalizedText (once
-# the localization table is built), until then they show the English text.
-LOCALIZE = False
+# Texts the game translates carry their term and get a LocalizedText: they show the English
+# text until the language is known, then follow it (content/localization/localization.csv).
+LOCALIZE = True
 
 # Interface palette.
 PANEL = [0.06, 0.07, 0.2, 0.82]
@@ -221,7 +221,8 @@ def game_over():
     return screen("GameOver", [
         label("Title", "Game Over", 110, (0.5, 1), (0, -300), (1000, 160), WHITE,
               "Gameover_title"),
-        label("StageText", "Stage 1", 56, (0.5, 1), (0, -430), (600, 90), SOFT, "Game_stage"),
+        # How far the stages go: "12/20", the same in every language.
+        label("StageText", "1/10", 56, (0.5, 1), (0, -430), (600, 90), SOFT),
         bar("ProgressBar", (0.5, 1), (0, -540), (760, 44), [0.98, 0.84, 0.38, 1]),
         label("ProgressText", "0%", 64, (0.5, 1), (0, -630), (400, 100)),
         obj("ReviveOffer", comps=[rect((0.5, 0.5), (0, -40), (900, 500))], children=[
@@ -338,15 +339,33 @@ def buy_coins():
     ], dim=True)
 
 
-# In language-number order: button i chooses language i.
-LANGUAGES = ["English", "한국어", "日本語", "简体中文", "繁體中文", "Français", "Español",
-             "Português", "Deutsch", "Italiano", "Русский"]
+# In language-number order: button i chooses language i. Each names its language in its own
+# words and script, whatever language is shown.
+LANGUAGES = [("ENGLISH", "English"), ("KOREAN", "한국어"), ("JAPANESE", "日本語"),
+             ("S_CHINESE", "简体中文"), ("T_CHINESE", "繁體中文"), ("FRENCH", "Français"),
+             ("SPANISH", "Español"), ("PORTUGUESE", "Português"), ("GERMAN", "Deutsch"),
+             ("ITALIAN", "Italiano"), ("RUSSIAN", "Русский")]
+LANGUAGE_BUTTONS = ["Canvas/Language/Language_%02d" % i for i in range(len(LANGUAGES))]
+# The current language's button takes no press: it shows in its own colour.
+LANGUAGE_CURRENT = [0.13, 0.5, 0.38, 1.0]
+
+
+def language_button(i, key, name):
+    b = button("Language_%02d" % i, name, (0.5, 0.5),
+               ((-250 if i % 2 == 0 else 250), 500 - 150 * (i // 2)), (460, 120), WHITE, WHITE,
+               50, "Language_name_%s" % key)
+    for comp in b["components"]:
+        if comp["type"] == "Button":
+            comp.update({"targetGraphic": LANGUAGE_BUTTONS[i] + "/Face",
+                         "normalColor": BUTTON_DARK[:3] + [1], "pressedColor":
+                         [c * 0.8 for c in BUTTON_DARK[:3]] + [1],
+                         "disabledColor": LANGUAGE_CURRENT})
+    return b
 
 
 def language():
     return screen("Language", [title("Language", "Language_title")] + [
-        button("Language_%02d" % i, n, (0.5, 0.5), ((-250 if i % 2 == 0 else 250), 500 - 150 * (i // 2)),
-               (460, 120), BUTTON_DARK, WHITE, 50) for i, n in enumerate(LANGUAGES)] +
+        language_button(i, key, name) for i, (key, name) in enumerate(LANGUAGES)] +
         [back_button()], dim=True)
 
 
@@ -764,7 +783,8 @@ def screens_manager_fields():
             "gameoverTexts": [gameover + "ReviveOffer/ReviveText",
                               gameover + "Continue/ContinueText"],
             "stageText_gameover": gameover + "StageText",
-            "fader": "OverlayCanvas/Fader"}
+            "fader": "OverlayCanvas/Fader",
+            "languageButtons": LANGUAGE_BUTTONS}
 
 
 def option_switches(sound="toggleSoundBtn", haptic="toggleHapticBtn"):
@@ -827,6 +847,9 @@ BUTTON_ACTIONS = {
                                                         "ToggleHaptic"),
     "Canvas/BuyCoins/Message/CloseButton": [sound(True), show(SKIN)],
     "Canvas/Language/BackButton": [sound(True), show(OPTION)],
+    # SelectLanguage plays its own button sound.
+    **{path: [act("GameManager", "SelectLanguage", ARG_INT, i)]
+       for i, path in enumerate(LANGUAGE_BUTTONS)},
     "Canvas/Credit/BackButton": [sound(True), show(OPTION)],
 }
 

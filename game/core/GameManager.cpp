@@ -51,6 +51,7 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     ScreensFields(f);
     FishFields(f);
     StageFields(f);
+    LanguageFields(f);
 }
 
 // ---- Creation ---------------------------------------------------------------------------------
@@ -61,7 +62,7 @@ void GameManager::Awake() {
     LoadPlayerData();
     hooks_->UpdateSkinCount();
     AddPatternsFromRespacks();
-    hooks_->InitializeLanguage();
+    InitializeLanguage();
     hooks_->UpdateSelectedSkinIdx();
     engine::StateLog::Emit("stage", currStage);
 
@@ -300,11 +301,7 @@ void GameManager::InitializeSettings() {
     if (engine::Text* text = progressText.Get()) text->SetText("");
     hooks_->UpdateCurrStageProgress();
 
-    if (engine::Text* text = stageText.Get()) {
-        const std::string& label = text->GetText();
-        const std::string word = label.substr(0, label.find(' '));
-        text->SetText(word + " " + std::to_string(currStage));
-    }
+    ShowStageNumber(false);
 
     prevState = PlayerState::NONE;
     scrollDestPos_Y = 0.0f;

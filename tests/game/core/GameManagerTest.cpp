@@ -232,9 +232,8 @@ TEST_F(GameManagerTest, CreationRegistersOnceAndRunsItsStepsInOrder) {
     engine::Time::timeScale = 0.3f;
     engine::Time::fixedDeltaTime = 0.1f;
     GameManager* gm = Create(/*loadedStage=*/27);
-    EXPECT_EQ(Calls(),
-              "UpdateSkinCount InitializeLanguage "
-              "UpdateSelectedSkinIdx UpdateCurrStageProgress");
+    // The language is the controller's own (InitializeLanguage), between these two.
+    EXPECT_EQ(Calls(), "UpdateSkinCount UpdateSelectedSkinIdx UpdateCurrStageProgress");
     EXPECT_EQ(GameManager::Instance(), gm);
     EXPECT_EQ(gm->BGIdx(), 5);
     EXPECT_FLOAT_EQ(gm->screenHeightHalf, 8.0f);
