@@ -22,6 +22,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/AdProvider.h"
 #include "engine/services/ProviderTable.h"
+#include "engine/services/RatingProvider.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ struct ServiceRequest {
     std::string ads;
     // Where the house providers find their panels.
     std::string assetsFolder;
+    // The rating provider by name (empty: the house dialog): "house", or "scripted".
+    std::string rating;
 };
 
 class Services {
@@ -52,7 +55,19 @@ public:
     // Advertisements bought away: kept in the main settings store, saved at once on a change.
     static bool AdsRemoved();
     static void SetAdsRemoved(bool removed);
+
+    // The store-rating service (RatingService.cpp). Asked for before one is installed: an
+    // assertion in debug builds, one logged line, and a service that never shows a dialog.
+    static RatingProvider& Rating();
+    static bool HasRating();
+    static void SetRating(std::unique_ptr<RatingProvider> provider);
 };
+
+// The rating providers, in order of preference.
+std::span<const ProviderEntry<RatingProvider>> RatingProviders();
+// Installs the rating provider `request` names; false, logged, for an unknown name (the
+// default serves then).
+bool InstallRating(const ServiceRequest& request);
 
 // The advertising providers, in order of preference.
 std::span<const ProviderEntry<AdProvider>> AdProviders();

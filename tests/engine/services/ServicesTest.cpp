@@ -80,7 +80,7 @@ TEST(Services, InstallChoosesTheProviderFromTheTableAndNeverADoubleByDefault) {
         SCOPED_TRACE(std::string("asked for '") + c.asked + "'");
         engine::Runtime runtime;
         testsupport::LogCapture errors(engine::LogLevel::Error);
-        EXPECT_EQ(engine::InstallServices(runtime, {c.asked, "/no/assets"}), c.known);
+        EXPECT_EQ(engine::InstallServices(runtime, {c.asked, "/no/assets", "scripted"}), c.known);
         ASSERT_TRUE(engine::Services::HasAds());
         auto* scripted = dynamic_cast<engine::ScriptedAdProvider*>(&engine::Services::Ads());
         EXPECT_EQ(scripted ? "scripted" : "house", std::string(c.network));
@@ -177,7 +177,7 @@ TEST(ServiceEvent, ReportsPostedFromAWorkerThreadAreRaisedOnTheMainThreadAtTheFl
 
     // The frame loop's module flushes once a frame.
     engine::Runtime runtime;
-    ASSERT_TRUE(engine::InstallServices(runtime, {"ready-complete", ""}));
+    ASSERT_TRUE(engine::InstallServices(runtime, {"ready-complete", "", "scripted"}));
     runtime.Frame(1.0f / 60.0f);
     engine::UninstallServices(runtime);
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(REPORTS));

@@ -57,7 +57,7 @@ public:
             return false;
         }
         RegisterGameComponents(engine::ComponentRegistry::Global());
-        engine::InstallServices(*runtime_, {adsOutcome, engine::AssetsFolder()});
+        engine::InstallServices(*runtime_, {adsOutcome, engine::AssetsFolder(), rating});
         if (!trialPattern.empty()) PatternTrial::Install(trialPattern, false);
         screenHeight_ = screenHeight;
         const std::string scenes = engine::AssetsFolder() + "/scenes/";
@@ -141,6 +141,9 @@ public:
     GameManager* gm = nullptr;
     // The scripted advertisements' outcome (see --ads); set before Load.
     std::string adsOutcome = "ready-complete";
+    // The rating service (see RatingService.cpp): the scripted one postpones every dialog
+    // without a screen; "house" shows the dialog. Set before Load.
+    std::string rating = "scripted";
     // Every frame drawn into memory, for pictures; set before Load.
     bool offscreen = false;
     // A pattern trial ("POOL/NAME", as --pattern); set before Load.

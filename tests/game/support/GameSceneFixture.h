@@ -39,6 +39,7 @@ protected:
     void Load(int screenWidth = 1080, int screenHeight = 1920) {
         scene_ = std::make_unique<GameScene>();
         scene_->offscreen = offscreen;
+        scene_->rating = rating;
         scene_->trialPattern = trialPattern;
         std::string error;
         ASSERT_TRUE(scene_->Load(error, screenWidth, screenHeight)) << error;
@@ -63,6 +64,8 @@ protected:
     // Set before Load: every frame drawn into memory; a pattern trial ("POOL/NAME").
     bool offscreen = false;
     std::string trialPattern;
+    // The rating service by name (GameScene::rating).
+    std::string rating = "scripted";
 
     GameManager* gm = nullptr;
     std::vector<std::string> changes;  // "state READY", "stage 2", "coins 1", ...
