@@ -171,7 +171,7 @@ def main_menu():
         ring("StageProgress", (0.5, 1), (0, -560), 180, [0.98, 0.84, 0.38, 1], 0.1),
         label("StageText", "1/10", 48, (0.5, 1), (0, -560), (300, 100)),
         label("TapToPlay", "Drag and release to throw the frog", 44, (0.5, 0), (0, 820),
-              (1000, 80), SOFT, "Menu_hint"),
+              (1000, 110), SOFT, "Menu_hint"),
         button("PlayButton", "Play", (0.5, 0), (0, 650), (560, 170), BUTTON, INK, 80,
                "Menu_play"),
         button("SkinButton", "Skins", (0.5, 0), (-330, 450), (290, 130), BUTTON_DARK, WHITE, 50,
@@ -198,8 +198,8 @@ def in_game():
         # first stages, the slow-motion reminder on every stage.
         label("Hint", "Drag and release", 48, (0.5, 0), (0, 420), (900, 90), SOFT,
               "Game_hint", active=False),
-        label("HoldHint", "Hold to slow time and aim again in the air", 36, (0.5, 0), (0, 350),
-              (900, 70), SOFT, "Game_holdHint", active=False),
+        label("HoldHint", "Hold to slow time and aim again in the air", 36, (0.5, 0), (0, 320),
+              (980, 100), SOFT, "Game_holdHint", active=False),
     ])
 
 
@@ -228,9 +228,9 @@ def game_over():
         obj("ReviveOffer", comps=[rect((0.5, 0.5), (0, -40), (900, 500))], children=[
             image("Card", size=(900, 500), color=PANEL),
             label("ReviveText", "Watch a video to carry on?", 56, (0.5, 1), (0, -70),
-                  (820, 120), WHITE, "Gameover_revive"),
+                  (820, 140), WHITE, "Gameover_revive"),
             ring("CountdownRing", (0.5, 0.5), (0, -10), 200, WHITE, 1.0),
-            button("ReviveButton", "Revive", (0.5, 0), (0, 80), (480, 140), BUTTON_GREEN, INK,
+            button("ReviveButton", "Revive", (0.5, 0), (0, 80), (560, 140), BUTTON_GREEN, INK,
                    64, "Gameover_reviveButton"),
         ]),
         obj("Continue", comps=[rect((0.5, 0), (0, 420), (900, 420))], children=[
@@ -250,7 +250,7 @@ def stage_clear():
         # fades them in; Continue takes a tap once they are in.
         obj("ClearedView", comps=[stretch()], active=False, children=[
             obj("ClearedTexts", comps=[rect((0.5, 0.5), (0, -250), (1000, 400))], children=[
-                label("Title", "Stage Clear!", 110, (0.5, 1), (0, -60), (1000, 150),
+                label("Title", "Stage Clear!", 96, (0.5, 1), (0, -60), (1000, 150),
                       BUTTON[:3] + [0], term="Clear_title"),
                 label("ClearedStageText", "1", 150, (0.5, 0.5), (0, -40), (600, 200),
                       WHITE[:3] + [0]),
@@ -304,7 +304,7 @@ def shop():
 def toggle(name, text, y, term):
     def state(label_name, value, color, vterm, on):
         b = button(label_name, text, (0.5, 0.5), (0, 0), (720, 150), BUTTON_DARK, WHITE, 60,
-                   term, children=[label("State", value, 56, (1, 0.5), (-90, 0), (140, 100),
+                   term, children=[label("State", value, 56, (1, 0.5), (-90, 0), (170, 100),
                                          color, vterm)], active=on)
         return b
     return obj(name, comps=[rect((0.5, 0.5), (0, y), (720, 150))], children=[
@@ -330,7 +330,7 @@ def buy_coins():
         # A screen message: shown by the screen it belongs to.
         panel("Message", (880, 700), active=False, children=[
             label("Text", "Not enough coins.\nWatch a video for 60 coins?", 56, (0.5, 1),
-                  (0, -170), (800, 220), WHITE, "BuyCoins_text"),
+                  (0, -170), (800, 280), WHITE, "BuyCoins_text"),
             button("WatchButton", "Watch", (0.5, 0), (0, 230), (520, 150), BUTTON_GREEN, INK, 64,
                    "BuyCoins_watch"),
             button("CloseButton", "Close", (0.5, 0), (0, 80), (360, 110), BUTTON_DARK, WHITE,
