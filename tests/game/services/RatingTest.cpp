@@ -58,7 +58,6 @@ protected:
 TEST_F(RatingTest, AskedAtStageFiveItWaitsForTheStageToEnd) {
     ASSERT_TRUE(SavePlayerData(SavePath(engine::DataFolder()),
                                PlayerData{5, 0, {{0, "FrogSkin_0", false}}}));
-    offscreen = true;
     Open();
     EXPECT_FALSE(Rating().IsPending());
     PlayFromTheLobby();
