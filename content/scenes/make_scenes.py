@@ -17,9 +17,9 @@ CLOUD_BODY = [0.227, 0.29, 0.541, 1.0]
 CLOUD_EDGE = [0.561, 0.627, 0.878, 0.9]
 LOTUS = [0.365, 0.442, 0.674, 1.0]
 
-# Texts the game translates carry their term; with LOCALIZE on they get a LocalizedText (once
-# the localization table is built), until then they show the English text.
-LOCALIZE = False
+# Texts the game translates carry their term and get a LocalizedText: they show the English
+# text until the language is known, then follow it (content/localization/localization.csv).
+LOCALIZE = True
 
 # Interface palette.
 PANEL = [0.06, 0.07, 0.2, 0.82]
@@ -171,7 +171,7 @@ def main_menu():
         ring("StageProgress", (0.5, 1), (0, -560), 180, [0.98, 0.84, 0.38, 1], 0.1),
         label("StageText", "1/10", 48, (0.5, 1), (0, -560), (300, 100)),
         label("TapToPlay", "Drag and release to throw the frog", 44, (0.5, 0), (0, 820),
-              (1000, 80), SOFT, "Menu_hint"),
+              (1000, 110), SOFT, "Menu_hint"),
         button("PlayButton", "Play", (0.5, 0), (0, 650), (560, 170), BUTTON, INK, 80,
                "Menu_play"),
         button("SkinButton", "Skins", (0.5, 0), (-330, 450), (290, 130), BUTTON_DARK, WHITE, 50,
@@ -192,14 +192,14 @@ def in_game():
         image("HudPlate", (0.5, 1), (0, -128), (780, 156), HUD_PLATE, "hud_plate",
               extra={"imageType": 1}),
         bar("ProgressBar", (0.5, 1), (0, -90), (700, 36), [0.98, 0.84, 0.38, 1]),
-        label("StageText", "Stage 1", 48, (0.5, 1), (0, -160), (600, 80), WHITE, "Game_stage"),
+        label("StageText", "STAGE 1", 48, (0.5, 1), (0, -160), (600, 80), WHITE, "Game_stage"),
         button("PauseButton", "II", (0, 1), (110, -100), (130, 130), BUTTON_DARK, WHITE, 60),
         # Shown by the moon while the frog waits for its first throw: the tutorial on the
         # first stages, the slow-motion reminder on every stage.
         label("Hint", "Drag and release", 48, (0.5, 0), (0, 420), (900, 90), SOFT,
               "Game_hint", active=False),
-        label("HoldHint", "Hold to slow time and aim again in the air", 36, (0.5, 0), (0, 350),
-              (900, 70), SOFT, "Game_holdHint", active=False),
+        label("HoldHint", "Hold to slow time and aim again in the air", 36, (0.5, 0), (0, 320),
+              (980, 100), SOFT, "Game_holdHint", active=False),
     ])
 
 
@@ -221,15 +221,16 @@ def game_over():
     return screen("GameOver", [
         label("Title", "Game Over", 110, (0.5, 1), (0, -300), (1000, 160), WHITE,
               "Gameover_title"),
-        label("StageText", "Stage 1", 56, (0.5, 1), (0, -430), (600, 90), SOFT, "Game_stage"),
+        # How far the stages go: "12/20", the same in every language.
+        label("StageText", "1/10", 56, (0.5, 1), (0, -430), (600, 90), SOFT),
         bar("ProgressBar", (0.5, 1), (0, -540), (760, 44), [0.98, 0.84, 0.38, 1]),
         label("ProgressText", "0%", 64, (0.5, 1), (0, -630), (400, 100)),
         obj("ReviveOffer", comps=[rect((0.5, 0.5), (0, -40), (900, 500))], children=[
             image("Card", size=(900, 500), color=PANEL),
             label("ReviveText", "Watch a video to carry on?", 56, (0.5, 1), (0, -70),
-                  (820, 120), WHITE, "Gameover_revive"),
+                  (820, 140), WHITE, "Gameover_revive"),
             ring("CountdownRing", (0.5, 0.5), (0, -10), 200, WHITE, 1.0),
-            button("ReviveButton", "Revive", (0.5, 0), (0, 80), (480, 140), BUTTON_GREEN, INK,
+            button("ReviveButton", "Revive", (0.5, 0), (0, 80), (560, 140), BUTTON_GREEN, INK,
                    64, "Gameover_reviveButton"),
         ]),
         obj("Continue", comps=[rect((0.5, 0), (0, 420), (900, 420))], children=[
@@ -249,7 +250,7 @@ def stage_clear():
         # fades them in; Continue takes a tap once they are in.
         obj("ClearedView", comps=[stretch()], active=False, children=[
             obj("ClearedTexts", comps=[rect((0.5, 0.5), (0, -250), (1000, 400))], children=[
-                label("Title", "Stage Clear!", 110, (0.5, 1), (0, -60), (1000, 150),
+                label("Title", "Stage Clear!", 96, (0.5, 1), (0, -60), (1000, 150),
                       BUTTON[:3] + [0], term="Clear_title"),
                 label("ClearedStageText", "1", 150, (0.5, 0.5), (0, -40), (600, 200),
                       WHITE[:3] + [0]),
@@ -303,7 +304,7 @@ def shop():
 def toggle(name, text, y, term):
     def state(label_name, value, color, vterm, on):
         b = button(label_name, text, (0.5, 0.5), (0, 0), (720, 150), BUTTON_DARK, WHITE, 60,
-                   term, children=[label("State", value, 56, (1, 0.5), (-90, 0), (140, 100),
+                   term, children=[label("State", value, 56, (1, 0.5), (-90, 0), (170, 100),
                                          color, vterm)], active=on)
         return b
     return obj(name, comps=[rect((0.5, 0.5), (0, y), (720, 150))], children=[
@@ -341,7 +342,7 @@ def buy_coins():
         # A screen message: shown by the screen it belongs to.
         panel("Message", (880, 700), active=False, children=[
             label("Text", "Not enough coins.\nWatch a video for 60 coins?", 56, (0.5, 1),
-                  (0, -170), (800, 220), WHITE, "BuyCoins_text"),
+                  (0, -170), (800, 280), WHITE, "BuyCoins_text"),
             button("WatchButton", "Watch", (0.5, 0), (0, 230), (520, 150), BUTTON_GREEN, INK, 64,
                    "BuyCoins_watch"),
             button("CloseButton", "Close", (0.5, 0), (0, 80), (360, 110), BUTTON_DARK, WHITE,
@@ -350,15 +351,33 @@ def buy_coins():
     ], dim=True)
 
 
-# In language-number order: button i chooses language i.
-LANGUAGES = ["English", "한국어", "日本語", "简体中文", "繁體中文", "Français", "Español",
-             "Português", "Deutsch", "Italiano", "Русский"]
+# In language-number order: button i chooses language i. Each names its language in its own
+# words and script, whatever language is shown.
+LANGUAGES = [("ENGLISH", "English"), ("KOREAN", "한국어"), ("JAPANESE", "日本語"),
+             ("S_CHINESE", "简体中文"), ("T_CHINESE", "繁體中文"), ("FRENCH", "Français"),
+             ("SPANISH", "Español"), ("PORTUGUESE", "Português"), ("GERMAN", "Deutsch"),
+             ("ITALIAN", "Italiano"), ("RUSSIAN", "Русский")]
+LANGUAGE_BUTTONS = ["Canvas/Language/Language_%02d" % i for i in range(len(LANGUAGES))]
+# The current language's button takes no press: it shows in its own colour.
+LANGUAGE_CURRENT = [0.13, 0.5, 0.38, 1.0]
+
+
+def language_button(i, key, name):
+    b = button("Language_%02d" % i, name, (0.5, 0.5),
+               ((-250 if i % 2 == 0 else 250), 500 - 150 * (i // 2)), (460, 120), WHITE, WHITE,
+               50, "Language_name_%s" % key)
+    for comp in b["components"]:
+        if comp["type"] == "Button":
+            comp.update({"targetGraphic": LANGUAGE_BUTTONS[i] + "/Face",
+                         "normalColor": BUTTON_DARK[:3] + [1], "pressedColor":
+                         [c * 0.8 for c in BUTTON_DARK[:3]] + [1],
+                         "disabledColor": LANGUAGE_CURRENT})
+    return b
 
 
 def language():
     return screen("Language", [title("Language", "Language_title")] + [
-        button("Language_%02d" % i, n, (0.5, 0.5), ((-250 if i % 2 == 0 else 250), 500 - 150 * (i // 2)),
-               (460, 120), BUTTON_DARK, WHITE, 50) for i, n in enumerate(LANGUAGES)] +
+        language_button(i, key, name) for i, (key, name) in enumerate(LANGUAGES)] +
         [back_button()], dim=True)
 
 
@@ -772,7 +791,8 @@ def screens_manager_fields():
             "gameoverTexts": [gameover + "ReviveOffer/ReviveText",
                               gameover + "Continue/ContinueText"],
             "stageText_gameover": gameover + "StageText",
-            "fader": "OverlayCanvas/Fader"}
+            "fader": "OverlayCanvas/Fader",
+            "languageButtons": LANGUAGE_BUTTONS}
 
 
 def option_switches(sound="toggleSoundBtn", haptic="toggleHapticBtn"):
@@ -840,6 +860,9 @@ BUTTON_ACTIONS = {
                                              ANALYTICS_SWITCH)],
     "Canvas/BuyCoins/Message/CloseButton": [sound(True), show(SKIN)],
     "Canvas/Language/BackButton": [sound(True), show(OPTION)],
+    # SelectLanguage plays its own button sound.
+    **{path: [act("GameManager", "SelectLanguage", ARG_INT, i)]
+       for i, path in enumerate(LANGUAGE_BUTTONS)},
     "Canvas/Credit/BackButton": [sound(True), show(OPTION)],
 }
 

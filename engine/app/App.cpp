@@ -420,6 +420,8 @@ void App::Loop() {
         if (recording_) Record(framesRun_ + 1, events);
         // A full-screen advertisement takes the touches meant for what lies under it.
         if (Services::HasAds()) Services::Ads().FilterInput(events);
+        // So does the rating dialog.
+        if (Services::HasRating()) Services::Rating().FilterInput(events);
         Input::BeginFrame(events);
 
         float elapsed = static_cast<float>(frameTime);

@@ -90,14 +90,16 @@ bool Localization::SetCurrentLanguage(std::string_view name) {
     State& state = TheState();
     const int index = LanguageIndex(name);
     if (index < 0) {
-        LogWarning("Localization: unknown language \"%.*s\"; staying in %s",
-                   static_cast<int>(name.size()), name.data(), state.languageName.c_str());
-        return false;
+        LogWarning("Localization: unknown language \"%.*s\"; showing %.*s",
+                   static_cast<int>(name.size()), name.data(),
+                   static_cast<int>(LANGUAGE_NAMES[DEFAULT_LANGUAGE].size()),
+                   LANGUAGE_NAMES[DEFAULT_LANGUAGE].data());
     }
-    state.language = index;
-    state.languageName = std::string(LANGUAGE_NAMES[static_cast<std::size_t>(index)]);
+    const int shown = index < 0 ? DEFAULT_LANGUAGE : index;
+    state.language = shown;
+    state.languageName = std::string(LANGUAGE_NAMES[static_cast<std::size_t>(shown)]);
     TellListeners();
-    return true;
+    return index >= 0;
 }
 
 const std::string& Localization::CurrentLanguage() {
@@ -125,6 +127,15 @@ std::string Localization::Translate(std::string_view term) {
         }
     }
     return std::string(term);
+}
+
+std::string Localization::Translate(std::string_view term, std::string_view argument) {
+    static constexpr std::string_view PLACEHOLDER = "{0}";
+    std::string text = Translate(term);
+    for (std::size_t at = text.find(PLACEHOLDER); at != std::string::npos;
+         at = text.find(PLACEHOLDER, at + argument.size()))
+        text.replace(at, PLACEHOLDER.size(), argument);
+    return text;
 }
 
 void Localization::AddListener(LanguageListener* listener) {

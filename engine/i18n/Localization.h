@@ -37,8 +37,8 @@ public:
     static const LocalizationTable& Table();
 
     // Sets the current language by its name in LANGUAGE_NAMES and tells every listener. An
-    // unknown name (such as a stored number that names no language) is logged and refused:
-    // the current language stays and false is returned.
+    // unknown name (such as a stored number that names no language) falls back to English with
+    // one logged line, and false is returned.
     static bool SetCurrentLanguage(std::string_view name);
     // "ENGLISH" until set.
     static const std::string& CurrentLanguage();
@@ -47,6 +47,8 @@ public:
     // The term in the current language. A term the table lacks, or one without a translation in
     // this language, comes back unchanged and is logged once.
     static std::string Translate(std::string_view term);
+    // The term's translation with "{0}" replaced by `argument` ("Stage {0}" -> "Stage 5").
+    static std::string Translate(std::string_view term, std::string_view argument);
 
     // Listeners register while they are live and unregister before they go away.
     static void AddListener(LanguageListener* listener);

@@ -162,4 +162,12 @@ bool LocalizationTable::HasLanguage(int languageIndex) const {
     return hasLanguage_[static_cast<std::size_t>(languageIndex)];
 }
 
+std::vector<std::string> LocalizationTable::Terms() const {
+    std::vector<std::string> terms;
+    terms.reserve(rows_.size());
+    for (const auto& [term, row] : rows_)
+        terms.push_back(term);
+    return terms;
+}
+
 }  // namespace engine

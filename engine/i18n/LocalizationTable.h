@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +46,8 @@ public:
     // Whether the table had a column for the language.
     bool HasLanguage(int languageIndex) const;
     std::size_t TermCount() const { return rows_.size(); }
+    // Every term, in no particular order.
+    std::vector<std::string> Terms() const;
 
 private:
     struct TransparentHash {

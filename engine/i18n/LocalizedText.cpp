@@ -20,6 +20,12 @@ void LocalizedText::SetTerm(std::string term) {
     if (IsActiveAndEnabled()) Refresh();
 }
 
+void LocalizedText::SetArgument(std::string argument) {
+    argument_ = std::move(argument);
+    // Hidden texts too: whoever reads the Text sees the value at once.
+    Refresh();
+}
+
 void LocalizedText::Refresh() {
     if (term_.empty()) return;  // not set up yet
     Text* text = GetComponent<Text>();
@@ -31,7 +37,7 @@ void LocalizedText::Refresh() {
         }
         return;
     }
-    text->SetText(Localization::Translate(term_));
+    text->SetText(Localization::Translate(term_, argument_));
 }
 
 void LocalizedText::OnEnable() {

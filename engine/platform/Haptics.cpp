@@ -8,17 +8,17 @@ namespace engine {
 
 namespace {
 
-// A key-press tick: felt, but over before the next touch.
 constexpr float PULSE_STRENGTH = 0.5f;
-constexpr Uint32 PULSE_MILLISECONDS = 20;
 // The device the pulse goes to: SDL lists a phone's vibrator first.
 constexpr int DEVICE_INDEX = 0;
 
 struct HapticState {
     SDL_Haptic* device = nullptr;
-    bool startedSubsystem = false;  // SDL_InitSubSystem(SDL_INIT_HAPTIC) was ours
-    bool triedSubsystem = false;    // it is tried once; a failure holds for the run
-    bool unusableDevice = false;    // the device cannot rumble; not reopened
+    SDL_GameController* controller = nullptr;  // when no haptic device is there
+    bool startedControllers = false;           // SDL_INIT_GAMECONTROLLER was ours
+    bool startedSubsystem = false;             // SDL_InitSubSystem(SDL_INIT_HAPTIC) was ours
+    bool triedSubsystem = false;               // it is tried once; a failure holds for the run
+    bool unusableDevice = false;               // the device cannot rumble; not reopened
     bool reported = false;
 };
 
@@ -62,10 +62,7 @@ SDL_Haptic* Device() {
         }
         state.startedSubsystem = true;
     }
-    if (SDL_NumHaptics() <= DEVICE_INDEX) {
-        Unavailable("no haptic device");
-        return nullptr;
-    }
+    if (SDL_NumHaptics() <= DEVICE_INDEX) return nullptr;  // a game controller may serve
     SDL_Haptic* device = SDL_HapticOpen(DEVICE_INDEX);
     if (!device) {
         Unavailable(SDL_GetError());
@@ -81,15 +78,47 @@ SDL_Haptic* Device() {
     return device;
 }
 
+// The first connected game controller that can rumble, opened when needed; null without one.
+SDL_GameController* Controller() {
+    HapticState& state = State();
+    if (state.controller && SDL_GameControllerGetAttached(state.controller) == SDL_TRUE)
+        return state.controller;
+    if (state.controller) SDL_GameControllerClose(state.controller);
+    state.controller = nullptr;
+    if (SDL_WasInit(0) == 0) return nullptr;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
+        state.startedControllers = true;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i) != SDL_TRUE) continue;
+        SDL_GameController* controller = SDL_GameControllerOpen(i);
+        if (!controller) continue;
+        if (SDL_GameControllerHasRumble(controller) == SDL_TRUE) {
+            state.controller = controller;
+            return controller;
+        }
+        SDL_GameControllerClose(controller);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-bool Haptics::Pulse() {
-    SDL_Haptic* device = Device();
-    if (!device) return false;
-    if (SDL_HapticRumblePlay(device, PULSE_STRENGTH, PULSE_MILLISECONDS) != 0) {
-        Unavailable(SDL_GetError());
-        return false;
+bool Haptics::Pulse(std::uint32_t milliseconds) {
+    if (SDL_Haptic* device = Device()) {
+        if (SDL_HapticRumblePlay(device, PULSE_STRENGTH, milliseconds) != 0) {
+            Unavailable(SDL_GetError());
+            return false;
+        }
+        return true;
     }
+    if (SDL_WasInit(0) == 0) return false;  // said so already
+    SDL_GameController* controller = Controller();
+    if (!controller) return Unavailable("no haptic device and no game controller that rumbles");
+    const auto strength = static_cast<Uint16>(PULSE_STRENGTH * 0xFFFF);
+    if (SDL_GameControllerRumble(controller, strength, strength, milliseconds) != 0)
+        return Unavailable(SDL_GetError());
     return true;
 }
 
@@ -103,6 +132,12 @@ void Haptics::Close() {
     state.startedSubsystem = false;
     state.triedSubsystem = false;
     state.unusableDevice = false;
+    if (state.controller && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+        SDL_GameControllerClose(state.controller);
+    state.controller = nullptr;
+    if (state.startedControllers && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    state.startedControllers = false;
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
-// One short vibration of the device, of the kind a key press gives. SDL's haptic API serves it:
-// the vibrator on a phone, a rumble device on a desktop. The first haptic device is opened on
-// first use and kept for the run. Main thread only.
+// Short vibrations of the device, of the kind a key press gives. SDL serves them: its haptic API
+// (the vibrator on a phone, a rumble device on a desktop), or else the rumble of a connected
+// game controller. The device is opened on first use and kept for the run. Main thread only.
+
+#include <cstdint>
 
 namespace engine {
 
@@ -13,9 +15,14 @@ public:
     // one (no SDL subsystem running, as in headless runs; no device; a device that cannot
     // rumble) nothing happens and the answer is false; the first such miss is logged, once per
     // run. Starts SDL's haptic subsystem itself when SDL runs without it.
-    static bool Pulse();
+    static bool Pulse() { return Pulse(PULSE_MILLISECONDS); }
+    // The same for `milliseconds`.
+    static bool Pulse(std::uint32_t milliseconds);
 
-    // Closes the device, and the haptic subsystem if Pulse started it. Before SDL_Quit, or in
+    // A key-press tick: felt, but over before the next touch.
+    static constexpr std::uint32_t PULSE_MILLISECONDS = 20;
+
+    // Closes the device, and the subsystems Pulse started. Before SDL_Quit, or in
     // tests; a later Pulse opens the device again.
     static void Close();
 };

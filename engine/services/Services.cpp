@@ -113,6 +113,7 @@ void ServicesModule::Animate(float /*deltaTime*/) {
     MainThreadQueue::Main().Flush();
     if (Services::HasAds()) Services::Ads().Tick(Time::unscaledDeltaTime);
     Services::TickMessaging(Time::unscaledDeltaTime);
+    if (Services::HasRating()) Services::Rating().Tick(Time::unscaledDeltaTime);
 }
 
 bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
@@ -134,6 +135,7 @@ bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
     if (ads.entry && ads.entry->demandOnly) Services::SetNetworkOverride(true);
     Services::SetAds(std::move(ads.provider));
     if (!InstallMessagingServices(request)) known = false;
+    known = InstallRating(request) && known;
 
     std::unique_ptr<ServicesModule>& module = ModuleSlot();
     if (module) runtime.RemoveModule(*module);
@@ -148,6 +150,7 @@ void UninstallServices(Runtime& runtime) {
         module.reset();
     }
     Services::SetAds(nullptr);
+    Services::SetRating(nullptr);
     Services::SetNetworkOverride(std::nullopt);
     Services::SetWebView(nullptr);
     Services::SetNotifications(nullptr);

@@ -26,6 +26,7 @@
 #include "engine/services/ProviderTable.h"
 #include "engine/services/PushChannel.h"
 #include "engine/services/WebView.h"
+#include "engine/services/RatingProvider.h"
 
 namespace engine {
 
@@ -50,6 +51,9 @@ struct ServiceRequest {
     std::string pushMessageFile;
     // Alerts as message boxes (a window run); off headless.
     bool alertBoxes = true;
+
+    // The rating provider by name (empty: the house dialog): "house", or "scripted".
+    std::string rating;
 };
 
 class Services {
@@ -83,6 +87,12 @@ public:
     static void SetScriptedMessaging();
     // Ticks the four with real time (the module does it each frame).
     static void TickMessaging(float realDeltaSeconds);
+
+    // The store-rating service (RatingService.cpp). Asked for before one is installed: an
+    // assertion in debug builds, one logged line, and a service that never shows a dialog.
+    static RatingProvider& Rating();
+    static bool HasRating();
+    static void SetRating(std::unique_ptr<RatingProvider> provider);
 };
 
 // The providers of the four, in order of preference.
@@ -92,6 +102,12 @@ std::span<const ProviderEntry<NotificationProvider>> NotificationProviders();
 std::span<const ProviderEntry<WebViewProvider>> WebViewProviders();
 // Installs the four `request` names; false, with one logged line each, for a name no table has.
 bool InstallMessagingServices(const ServiceRequest& request);
+
+// The rating providers, in order of preference.
+std::span<const ProviderEntry<RatingProvider>> RatingProviders();
+// Installs the rating provider `request` names; false, logged, for an unknown name (the
+// default serves then).
+bool InstallRating(const ServiceRequest& request);
 
 // The advertising providers, in order of preference.
 std::span<const ProviderEntry<AdProvider>> AdProviders();

@@ -67,6 +67,7 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     ProgressFields(f);
     FishFields(f);
     StageFields(f);
+    LanguageFields(f);
 }
 
 // ---- Creation ---------------------------------------------------------------------------------
@@ -76,6 +77,7 @@ void GameManager::Awake() {
 
     LoadPlayerData();
     AddPatternsFromRespacks();
+    InitializeLanguage();
     engine::StateLog::Emit("stage", currStage);
 
     bgIdx = BackgroundSetIndex(currStage);
@@ -325,11 +327,7 @@ void GameManager::InitializeSettings() {
     if (engine::Text* text = progressText.Get()) text->SetText("");
     UpdateCurrStageProgress();
 
-    if (engine::Text* text = stageText.Get()) {
-        const std::string& label = text->GetText();
-        const std::string word = label.substr(0, label.find(' '));
-        text->SetText(word + " " + std::to_string(currStage));
-    }
+    ShowStageNumber(false);
 
     prevState = PlayerState::NONE;
     scrollDestPos_Y = 0.0f;

@@ -345,6 +345,21 @@ public:
     void FishGone();
     void FishFields(engine::FieldVisitor& fields);
 
+    // ---- Language (game/data/GameManagerLanguage.cpp) ----
+    // Scene data: one button per language, in LANGUAGE_TYPE order (button i selects language i).
+    std::vector<engine::Ref<engine::Button>> languageButtons;
+    // At creation: the stored language, or on the first start the system's (then stored).
+    void InitializeLanguage();
+    // The language buttons: stores the choice, plays a button sound, shows every text in it.
+    void SelectLanguage(int langIdx);
+    // Every language button pressable but the one of langIdx.
+    void UpdateLanguageButtonState(int langIdx);
+    // The in-game stage label shows currStage, in the player's language when the label follows
+    // it; otherwise `STAGE_NAME` (firstWrite, from the save file) or the label's first word, a
+    // blank and the number.
+    void ShowStageNumber(bool firstWrite);
+    void LanguageFields(engine::FieldVisitor& fields);
+
     // ---- Accessors ----
     bool IsLaunched() const { return isLaunched; }
     void SetIsLaunched(bool launched) { isLaunched = launched; }

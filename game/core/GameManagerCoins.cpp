@@ -39,8 +39,7 @@ void GameManager::LoadPlayerData() {
     }
     skinIdx = 0;
     ShowNumber(coinText.Get(), currCoin);
-    if (engine::Text* text = stageText.Get())
-        text->SetText(std::string(STAGE_NAME).append(" ").append(std::to_string(currStage)));
+    ShowStageNumber(true);
     engine::StateLog::Emit("coins", currCoin);
 }
 

@@ -24,6 +24,7 @@ void RegisterScreenActions() {
     ClickActionMethods::Register<GameManager>(gm, "DelayedResume", &GameManager::DelayedResume);
     ClickActionMethods::Register<GameManager>(gm, "WatchRewardAdAndRevive",
                                               &GameManager::WatchRewardAdAndRevive);
+    ClickActionMethods::Register<GameManager>(gm, "SelectLanguage", &GameManager::SelectLanguage);
 
     // The stage clear's continue: an interstitial, then the moon dwindles.
     ClickActionMethods::Register<Moon>("Moon", "StartInterstitialAd", &Moon::StartInterstitialAd);

@@ -62,6 +62,8 @@ constexpr const char* CLEAR_CONTINUE_BUTTON = "ClearedView/ContinueButton";
 constexpr const char* CLEAR_TITLE = "ClearedView/ClearedTexts/Title";
 // The close button of the house advertisements' panel.
 constexpr const char* AD_CLOSE_BUTTON = "HouseAdvertisement/Panel/CloseButton";
+// The rating dialog's postpone button.
+constexpr const char* RATING_POSTPONE_BUTTON = "RatingDialog/Dialog/Card/PostponeButton";
 // Frames of deciding in the stage-clear state after which continue is tapped even without
 // having seen its texts fade in.
 constexpr int CLEAR_FALLBACK_FRAMES = 900;
@@ -119,6 +121,14 @@ void AutoPlayer::EventsForFrame(int frame, std::vector<engine::InputEvent>& even
         return;
     }
     adSeconds_ = 0.0f;
+    if (engine::Services::HasRating() && engine::Services::Rating().IsShowing()) {
+        // The rating dialog asks the player something: "not now", as most would answer.
+        if (gesture_ == Gesture::Aim) events.push_back(engine::InputEvent::PointerUp());
+        gesture_ = Gesture::None;
+        engine::GameObject* later = engine::Runtime::Current().Find(RATING_POSTPONE_BUTTON);
+        TryTap(later ? later->GetComponent<engine::Button>() : nullptr, events);
+        return;
+    }
     if (gesture_ == Gesture::Aim) {
         ContinueAim(*gm, events);
         return;

@@ -87,8 +87,9 @@ public:
     static float SmartBannerHeight(float dpi);
 
     // ---- Rating ----
-    // Asks for the store-rating dialog with its nine texts; whether it shows is the rating
-    // service's decision. Until a rating dialog exists the request is only logged.
+    // Asks for the store-rating dialog with its nine texts, shown in the player's language;
+    // whether and when it shows is the rating service's decision (it waits for the player to
+    // be off the stage, see RatingMoment.h).
     static void OpenStarRate(const std::string& title, const std::string& message,
                              const std::string& lowRatingMessage,
                              const std::string& highRatingMessage,

@@ -318,6 +318,13 @@ TEST(DataCheckTest, TableIsRefusedNamingTheTermAndLanguage) {
         {"shared skin name",
          {{"t.csv", Table("Sprout,Sprout,Sprout", "Sprout,Sprout,Lily")}},
          "t.csv: term \"Skin_name_1\" has the JAPANESE text \"Lily\" of skin 0"},
+        {"value dropped in one language",
+         {{"t.csv", Table("Select,Select,Select,", "Select {0},Select {0},Select,")}},
+         "t.csv: term \"Skins_selectButton\" has 0 {0} in its JAPANESE text, and the ENGLISH "
+         "text has 1"},
+        {"value only in a translation",
+         {{"t.csv", Table("Lily,Lily,", "Lily,Lily {0},")}},
+         "t.csv: term \"Skin_name_0\" has 1 {0} in its KOREAN text, and the ENGLISH text has 0"},
         {"unterminated quote",
          {{"t.csv", "Term,ENGLISH\na,\"open\n"}},
          "t.csv:2: a quoted cell is never closed"},

@@ -22,6 +22,7 @@ constexpr std::string_view JSON_ENDING = ".json";
 constexpr const char* SELECT_TERM = "Skins_selectButton";
 constexpr const char* SKIN_NAME_TERM = "Skin_name_";
 constexpr const char* LANGUAGE_NAME_TERM = "Language_name_";
+constexpr std::string_view VALUE_PLACEHOLDER = "{0}";
 
 bool EndsWith(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
@@ -148,6 +149,16 @@ std::vector<std::string> TableTerms(std::string_view csv) {
     return terms;
 }
 
+namespace {
+int Placeholders(const std::string& text) {
+    int count = 0;
+    for (std::size_t at = text.find(VALUE_PLACEHOLDER); at != std::string::npos;
+         at = text.find(VALUE_PLACEHOLDER, at + 1))
+        ++count;
+    return count;
+}
+}  // namespace
+
 std::vector<std::string> CheckLocalization(const DataFile& table, int skinCount) {
     std::string error;
     const std::optional<engine::LocalizationTable> parsed =
@@ -171,6 +182,17 @@ std::vector<std::string> CheckLocalization(const DataFile& table, int skinCount)
             if (!text || text->find_first_not_of(" \t\r\n") == std::string::npos) {
                 problems.push_back(table.name + ": term \"" + term + "\" has no " +
                                    std::string(engine::LANGUAGE_NAMES[lang]) + " text");
+                continue;
+            }
+            // The game fills "{0}" with a value (the stage number): a translation without it
+            // would drop the value, one with two would show it twice.
+            const std::string* english = parsed->Find(term, 0);
+            const int expected = english ? Placeholders(*english) : 0;
+            if (Placeholders(*text) != expected) {
+                problems.push_back(table.name + ": term \"" + term + "\" has " +
+                                   std::to_string(Placeholders(*text)) + " {0} in its " +
+                                   std::string(engine::LANGUAGE_NAMES[lang]) +
+                                   " text, and the ENGLISH text has " + std::to_string(expected));
             }
         }
     }

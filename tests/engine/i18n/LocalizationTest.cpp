@@ -118,13 +118,29 @@ TEST_F(Localized, TranslatesIntoTheCurrentLanguageByName) {
     }
 }
 
-TEST_F(Localized, UnknownLanguageNameIsRefusedAndTheLanguageStays) {
-    ASSERT_TRUE(Localization::SetCurrentLanguage("ITALIAN"));
-    LogCapture log;
-    EXPECT_FALSE(Localization::SetCurrentLanguage("12"));
-    EXPECT_FALSE(Localization::SetCurrentLanguage(""));
-    EXPECT_EQ(Localization::CurrentLanguage(), "ITALIAN");
-    EXPECT_EQ(log.lines.size(), 2u);
+// A stored number that names no language: English, with one line each time.
+TEST_F(Localized, UnknownLanguageNameFallsBackToEnglishWithOneLine) {
+    ASSERT_TRUE(Localization::LoadTableText(TABLE, "table.csv"));
+    for (const char* name : {"12", "", "italian"}) {
+        ASSERT_TRUE(Localization::SetCurrentLanguage("ITALIAN"));
+        LogCapture log;
+        EXPECT_FALSE(Localization::SetCurrentLanguage(name)) << name;
+        EXPECT_EQ(Localization::CurrentLanguage(), "ENGLISH") << name;
+        EXPECT_EQ(Localization::Translate("Skins_selectButton"), "Select") << name;
+        ASSERT_EQ(log.lines.size(), 1u) << name;
+        EXPECT_NE(log.lines[0].find(std::string("\"") + name + "\""), std::string::npos)
+            << log.lines[0];
+    }
+}
+
+TEST_F(Localized, ATermWithAValueShowsTheValueInEveryLanguage) {
+    ASSERT_TRUE(Localization::LoadTableText(
+        std::string(HEADER) + "Game_stage,Stage {0},스테이지 {0},,第{0}关\n", "table.csv"));
+    EXPECT_EQ(Localization::Translate("Game_stage", "12"), "Stage 12");
+    ASSERT_TRUE(Localization::SetCurrentLanguage("S_CHINESE"));
+    EXPECT_EQ(Localization::Translate("Game_stage", "{0}"), "第{0}关");  // not replaced again
+    ASSERT_TRUE(Localization::SetCurrentLanguage("JAPANESE"));
+    EXPECT_EQ(Localization::Translate("Game_stage", "3"), "Game_stage");
 }
 
 TEST_F(Localized, MissingTermsAndTranslationsShowTheTermAndAreLoggedOnce) {
@@ -225,6 +241,20 @@ TEST_F(LocalizedTextFrames, FollowsTheLanguageAndCatchesUpWhenShownAgain) {
 
     localized->SetTerm("Skins_selectButton");
     EXPECT_EQ(text->GetText(), "Wählen");
+
+    // A value in the text stays through a change of language, shown or hidden.
+    ASSERT_TRUE(Localization::LoadTableText(
+        std::string(HEADER) + "Game_stage,Stage {0},스테이지 {0}\n", "table.csv"));
+    Localization::SetCurrentLanguage("ENGLISH");
+    localized->SetTerm("Game_stage");
+    localized->SetArgument("7");
+    EXPECT_EQ(text->GetText(), "Stage 7");
+    text->gameObject->SetActive(false);
+    localized->SetArgument("8");
+    EXPECT_EQ(text->GetText(), "Stage 8");
+    Localization::SetCurrentLanguage("KOREAN");
+    text->gameObject->SetActive(true);
+    EXPECT_EQ(text->GetText(), "스테이지 8");
 
     // Destroyed labels are no longer told.
     engine::Destroy(text->gameObject);

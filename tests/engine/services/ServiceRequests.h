@@ -15,6 +15,7 @@ inline engine::ServiceRequest AdsRequest(std::string ads, std::string assetsFold
     request.ads = std::move(ads);
     request.assetsFolder = std::move(assetsFolder);
     request.analytics = request.push = request.notifications = request.webView = "scripted";
+    request.rating = "scripted";
     return request;
 }
 

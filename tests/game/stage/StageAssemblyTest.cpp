@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
+#include "engine/services/ScriptedRatingProvider.h"
+#include "engine/services/Services.h"
 #include "engine/terrain/PathTerrain.h"
 #include "game/stage/PatternBands.h"
 #include "tests/game/stage/StageFixture.h"
@@ -191,27 +193,31 @@ TEST_F(StageAssemblyTest, AboutHalfArePlacedMirroredWithScaleExactlyMinusOne) {
 TEST_F(StageAssemblyTest, ReadyTwiceAtTheSameStageKeepsTheStageAndAsksForOneRating) {
     WriteAllPools(3);
     Create();
+    auto owned = std::make_unique<engine::ScriptedRatingProvider>();
+    engine::ScriptedRatingProvider& rating = *owned;
+    engine::Services::SetRating(std::move(owned));
     gm->currStage = 5;
-    LogCapture log;
     gm->SetState(PlayerState::READY);
     const std::vector<std::string> built = Layout();
     ASSERT_EQ(built, std::vector<std::string>{"05_start"});
     engine::GameObject* instance = gm->patterns_Instant[0].Get();
-    EXPECT_EQ(log.Count("rating requested"), 1);
-    EXPECT_EQ(log.Count("<Lilyvault> 평가하기"), 1);
+    ASSERT_EQ(rating.requested.size(), 1u);
+    EXPECT_EQ(rating.requested[0].title, "<Lilyvault> 평가하기");
+    EXPECT_EQ(rating.requested[0].lowRatingMessage, "low rating message");
 
     runtime.Frames(2);
     gm->SetState(PlayerState::READY);
     runtime.Frames(2);
     ASSERT_EQ(gm->patterns_Instant.size(), 1u);
     EXPECT_EQ(gm->patterns_Instant[0].Get(), instance);
-    EXPECT_EQ(log.Count("rating requested"), 1);
+    EXPECT_EQ(rating.requested.size(), 1u);
 
     // Stage 6 asks for none.
     gm->currStage = 6;
     gm->SetState(PlayerState::READY);
     EXPECT_EQ(Layout(), std::vector<std::string>{"06_start"});
-    EXPECT_EQ(log.Count("rating requested"), 1);
+    EXPECT_EQ(rating.requested.size(), 1u);
+    engine::Services::SetRating(nullptr);
 }
 
 TEST_F(StageAssemblyTest, EmptyPoolsOrTooFewSlotsBuildWhatTheyCan) {

@@ -63,6 +63,7 @@ public:
         services.analytics = services.push = services.notifications = services.webView = messaging;
         services.pushMessageFile = pushMessageFile;
         services.alertBoxes = false;
+        services.rating = rating;
         engine::InstallServices(*runtime_, services);
         if (!trialPattern.empty()) PatternTrial::Install(trialPattern, false);
         screenHeight_ = screenHeight;
@@ -151,6 +152,9 @@ public:
     // desktop ones; a push message the game is opened with.
     std::string messaging = "scripted";
     std::string pushMessageFile;
+    // The rating service (see RatingService.cpp): the scripted one postpones every dialog
+    // without a screen; "house" shows the dialog. Set before Load.
+    std::string rating = "scripted";
     // Every frame drawn into memory, for pictures; set before Load.
     bool offscreen = false;
     // A pattern trial ("POOL/NAME", as --pattern); set before Load.

@@ -39,6 +39,7 @@ protected:
     void Load(int screenWidth = 1080, int screenHeight = 1920) {
         scene_ = std::make_unique<GameScene>();
         scene_->offscreen = offscreen;
+        scene_->rating = rating;
         scene_->trialPattern = trialPattern;
         scene_->messaging = messaging;
         std::string error;
@@ -67,6 +68,8 @@ protected:
     // Analytics, push messages, notifications and the web view: "scripted", or "" for the
     // desktop ones.
     std::string messaging = "scripted";
+    // The rating service by name (GameScene::rating).
+    std::string rating = "scripted";
 
     GameManager* gm = nullptr;
     std::vector<std::string> changes;  // "state READY", "stage 2", "coins 1", ...
