@@ -13,6 +13,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/services/Services.h"
 #include "game/GameComponents.h"
+#include "game/data/PlayerDataStore.h"
 #include "game/dev/DevOptions.h"
 
 namespace {
@@ -20,7 +21,10 @@ namespace {
 // The splash is build index 0 and the game scene 1; the splash loads the game behind its cover.
 void SetUpGame(engine::App& app) {
     RegisterGameComponents(engine::ComponentRegistry::Global());
-    engine::InstallServices(app.GetRuntime(), {app.Options().ads, engine::AssetsFolder()});
+    // The store judges whether a purchase's grant reached the disk by the save file.
+    engine::InstallServices(app.GetRuntime(),
+                            {app.Options().ads, engine::AssetsFolder(), app.Options().store,
+                             engine::DataFolder(), SavePath(engine::DataFolder())});
     // The house advertisements' panel lives in the runtime: gone before it is.
     app.AddQuitCallback([&app] { engine::UninstallServices(app.GetRuntime()); });
     const std::string scenes = engine::AssetsFolder() + "/scenes";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/services/ScriptedAdProvider.h"
+#include "engine/services/ScriptedStoreProvider.h"
 
 namespace engine {
 namespace {
@@ -150,6 +151,17 @@ const std::vector<Option>& Options() {
                         CommandLine::Quoted(v);
              }
              o.ads = std::string(v);
+             return std::string();
+         }},
+        {"--store", "OUTCOME",
+         "a scripted store instead of the house one: succeed, fail, cancel, not-initialized or "
+         "restore-no-ads",
+         [](CommandLine& o, std::string_view v) {
+             if (!ScriptedStoreOutcomeFromName(v)) {
+                 return "wants succeed, fail, cancel, not-initialized or restore-no-ads, not " +
+                        CommandLine::Quoted(v);
+             }
+             o.store = std::string(v);
              return std::string();
          }},
         {"--test-scene", nullptr,

@@ -3,7 +3,8 @@
 //
 //   lilyvault [--headless] [--frames N] [--fps F] [--screen WxH] [--script FILE]
 //             [--record-script FILE] [--screenshot FILE] [--data-dir DIR] [--assets DIR]
-//             [--seed N] [--state-log] [--ads OUTCOME] [--test-scene] [--help]
+//             [--seed N] [--state-log] [--ads OUTCOME] [--store OUTCOME] [--test-scene]
+//             [--help]
 //
 // and the ones a game adds through a CommandLineExtension (its development tools, say), which
 // parse into the game's own settings. Values follow their option as the next argument or after
@@ -63,6 +64,8 @@ struct CommandLine {
     bool stateLog = false;
     // A scripted advertisement outcome (ScriptedAdOutcomeFromName); empty = the house ones.
     std::string ads;
+    // A scripted store outcome (ScriptedStoreOutcomeFromName); empty = the house store.
+    std::string store;
     bool testScene = false;  // the engine's test scene even when the game sets itself up
     bool help = false;
 

@@ -112,6 +112,7 @@ void Services::SetAdsRemoved(bool removed) {
 void ServicesModule::Animate(float /*deltaTime*/) {
     MainThreadQueue::Main().Flush();
     if (Services::HasAds()) Services::Ads().Tick(Time::unscaledDeltaTime);
+    if (Services::HasStore()) Services::Store().Tick(Time::unscaledDeltaTime);
 }
 
 bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
@@ -132,6 +133,7 @@ bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
     // online must not change the outcome.
     if (ads.entry && ads.entry->demandOnly) Services::SetNetworkOverride(true);
     Services::SetAds(std::move(ads.provider));
+    known = InstallStore(request) && known;
 
     std::unique_ptr<ServicesModule>& module = ModuleSlot();
     if (module) runtime.RemoveModule(*module);
@@ -146,6 +148,7 @@ void UninstallServices(Runtime& runtime) {
         module.reset();
     }
     Services::SetAds(nullptr);
+    Services::SetStore(nullptr);
     Services::SetNetworkOverride(std::nullopt);
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/AdProvider.h"
 #include "engine/services/ProviderTable.h"
+#include "engine/services/StoreProvider.h"
 
 namespace engine {
 
@@ -36,6 +37,14 @@ struct ServiceRequest {
     std::string ads;
     // Where the house providers find their panels.
     std::string assetsFolder;
+    // The store provider by name (empty: the first that is not demand-only, the house store):
+    // "house", or a scripted outcome ("succeed", ... see ScriptedStoreProvider.h).
+    std::string store;
+    // Where the store keeps its purchase ledger; empty: in memory only.
+    std::string dataFolder;
+    // The file the game saves its grants in (its save file), which tells the ledger whether a
+    // grant reached the disk (PurchaseLedger.h).
+    std::string grantFile;
 };
 
 class Services {
@@ -49,6 +58,12 @@ public:
     static bool NetworkReachable();
     static void SetNetworkOverride(std::optional<bool> reachable);
 
+    // The store (StoreServices.cpp); asking before one is installed is a programming error, and
+    // the answer a store that never gets ready.
+    static StoreProvider& Store();
+    static bool HasStore();
+    static void SetStore(std::unique_ptr<StoreProvider> provider);
+
     // Advertisements bought away: kept in the main settings store, saved at once on a change.
     static bool AdsRemoved();
     static void SetAdsRemoved(bool removed);
@@ -56,6 +71,12 @@ public:
 
 // The advertising providers, in order of preference.
 std::span<const ProviderEntry<AdProvider>> AdProviders();
+
+// The store providers, in order of preference.
+std::span<const ProviderEntry<StoreProvider>> StoreProviders();
+// Installs the store `request` names (InstallServices does); false, with one logged line, for a
+// name the table does not have (the default serves then).
+bool InstallStore(const ServiceRequest& request);
 
 // Once a frame, in the animate step (so a time scale of 0 stops nothing): raises what worker
 // threads posted, then ticks the providers with the frame's real time.

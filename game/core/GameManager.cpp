@@ -51,6 +51,7 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     ScreensFields(f);
     FishFields(f);
     StageFields(f);
+    StoreFields(f);
 }
 
 // ---- Creation ---------------------------------------------------------------------------------

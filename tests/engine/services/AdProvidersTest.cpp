@@ -18,9 +18,12 @@
 #include "engine/ui/Ui.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/engine/services/ServiceRequests.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
+
+using servicestest::Request;
 
 constexpr float FRAME = 1.0f / 60.0f;
 
@@ -73,7 +76,7 @@ protected:
         fixture.runtime.AddModule(render);
         render.Sprites().Add(rendertest::SolidSprite("logo", {1, 1, 1, 1}, {4, 2}));
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-        EXPECT_TRUE(engine::InstallServices(fixture.runtime, {"", LILY_CONTENT_DIR}));
+        EXPECT_TRUE(engine::InstallServices(fixture.runtime, Request("", LILY_CONTENT_DIR)));
         house = dynamic_cast<engine::HouseAdProvider*>(&engine::Services::Ads());
         if (house) log.Attach(*house);
     }
@@ -256,7 +259,7 @@ TEST_F(HouseAds, BannerSitsAtItsEdgeAtItsHeightWithoutTakingTouches) {
 TEST(HouseAdsWithoutPanel, EveryShowFailsAndTheMissingFileIsNamed) {
     enginetest::RuntimeFixture fixture;
     testsupport::LogCapture errors(engine::LogLevel::Error);
-    EXPECT_TRUE(engine::InstallServices(fixture.runtime, {"house", "/no/such/assets"}));
+    EXPECT_TRUE(engine::InstallServices(fixture.runtime, Request("house", "/no/such/assets")));
     EXPECT_EQ(errors.Count("/no/such/assets/prefabs/HouseAdvertisement.json"), 1)
         << errors.Joined();
     EventLog log;

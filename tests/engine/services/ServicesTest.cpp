@@ -16,9 +16,12 @@
 #include "engine/services/ScriptedAdProvider.h"
 #include "engine/services/ServiceEvent.h"
 #include "engine/services/Services.h"
+#include "tests/engine/services/ServiceRequests.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
+
+using servicestest::Request;
 
 TEST(Services, ReachabilityAnswersAndCanBeFixed) {
     const bool system = engine::IsNetworkReachable();  // whatever this machine has; no crash
@@ -80,7 +83,7 @@ TEST(Services, InstallChoosesTheProviderFromTheTableAndNeverADoubleByDefault) {
         SCOPED_TRACE(std::string("asked for '") + c.asked + "'");
         engine::Runtime runtime;
         testsupport::LogCapture errors(engine::LogLevel::Error);
-        EXPECT_EQ(engine::InstallServices(runtime, {c.asked, "/no/assets"}), c.known);
+        EXPECT_EQ(engine::InstallServices(runtime, Request(c.asked, "/no/assets")), c.known);
         ASSERT_TRUE(engine::Services::HasAds());
         auto* scripted = dynamic_cast<engine::ScriptedAdProvider*>(&engine::Services::Ads());
         EXPECT_EQ(scripted ? "scripted" : "house", std::string(c.network));
@@ -177,7 +180,7 @@ TEST(ServiceEvent, ReportsPostedFromAWorkerThreadAreRaisedOnTheMainThreadAtTheFl
 
     // The frame loop's module flushes once a frame.
     engine::Runtime runtime;
-    ASSERT_TRUE(engine::InstallServices(runtime, {"ready-complete", ""}));
+    ASSERT_TRUE(engine::InstallServices(runtime, Request("ready-complete", "")));
     runtime.Frame(1.0f / 60.0f);
     engine::UninstallServices(runtime);
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(REPORTS));

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
+#include "game/data/PlayerDataStore.h"
 #include "game/stage/PatternTrial.h"
 
 namespace gametest {
@@ -57,7 +58,11 @@ public:
             return false;
         }
         RegisterGameComponents(engine::ComponentRegistry::Global());
-        engine::InstallServices(*runtime_, {adsOutcome, engine::AssetsFolder()});
+        engine::InstallServices(*runtime_, {.ads = adsOutcome,
+                                            .assetsFolder = engine::AssetsFolder(),
+                                            .store = storeOutcome,
+                                            .dataFolder = engine::DataFolder(),
+                                            .grantFile = SavePath(engine::DataFolder())});
         if (!trialPattern.empty()) PatternTrial::Install(trialPattern, false);
         screenHeight_ = screenHeight;
         const std::string scenes = engine::AssetsFolder() + "/scenes/";
@@ -141,6 +146,8 @@ public:
     GameManager* gm = nullptr;
     // The scripted advertisements' outcome (see --ads); set before Load.
     std::string adsOutcome = "ready-complete";
+    // The store by name (see --store; "house" for the checkout sheet); set before Load.
+    std::string storeOutcome = "succeed";
     // Every frame drawn into memory, for pictures; set before Load.
     bool offscreen = false;
     // A pattern trial ("POOL/NAME", as --pattern); set before Load.
