@@ -46,7 +46,8 @@ void IAPManger::Start() {
     GiveProduct();
     UpdateIAPProductPrice();
     // The store may become ready after the shop: its prices then.
-    storeReady_ = engine::Services::Store().Initialized.Subscribe([this] { UpdateIAPProductPrice(); });
+    storeReady_ =
+        engine::Services::Store().Initialized.Subscribe([this] { UpdateIAPProductPrice(); });
     engine::Localization::AddListener(this);
     listening_ = true;
 }
