@@ -15,6 +15,8 @@
 #include "engine/services/NetworkReachability.h"
 #include "engine/services/ScriptedAdProvider.h"
 #include "engine/services/ServiceEvent.h"
+#include "engine/services/HouseStoreProvider.h"
+#include "engine/services/ScriptedStoreProvider.h"
 #include "engine/services/Services.h"
 #include "tests/engine/services/ServiceRequests.h"
 #include "tests/support/LogCapture.h"
@@ -96,6 +98,47 @@ TEST(Services, InstallChoosesTheProviderFromTheTableAndNeverADoubleByDefault) {
         EXPECT_EQ(errors.Count("Ready-Skip"), c.known ? 0 : 1) << errors.Joined();
         engine::UninstallServices(runtime);
         EXPECT_FALSE(engine::Services::HasAds());
+    }
+}
+
+TEST(Services, TheStoreIsChosenFromItsOwnTableAndNeverADoubleByDefault) {
+    const auto table = engine::StoreProviders();
+    ASSERT_FALSE(table.empty());
+    EXPECT_STREQ(table[0].name, "house");
+    EXPECT_FALSE(table[0].demandOnly);
+    for (const auto& entry : table.subspan(1)) {
+        EXPECT_TRUE(engine::ScriptedStoreOutcomeFromName(entry.name)) << entry.name;
+        EXPECT_TRUE(entry.demandOnly) << entry.name;
+    }
+    struct Case {
+        const char* asked;
+        bool known;
+        std::optional<engine::ScriptedStoreOutcome> outcome;  // empty: the house store
+    };
+    const Case cases[] = {
+        {"", true, std::nullopt},
+        {"house", true, std::nullopt},
+        {"cancel", true, engine::ScriptedStoreOutcome::Cancel},
+        {"restore-no-ads", true, engine::ScriptedStoreOutcome::RestoreNoAds},
+        {"Succeed", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("asked for '") + c.asked + "'");
+        engine::Runtime runtime;
+        testsupport::LogCapture errors(engine::LogLevel::Error);
+        EXPECT_EQ(engine::InstallServices(runtime, Request("", "/no/assets", c.asked)), c.known);
+        ASSERT_TRUE(engine::Services::HasStore());
+        auto* scripted = dynamic_cast<engine::ScriptedStoreProvider*>(&engine::Services::Store());
+        auto* house = dynamic_cast<engine::HouseStoreProvider*>(&engine::Services::Store());
+        if (c.outcome) {
+            ASSERT_NE(scripted, nullptr);
+            EXPECT_EQ(scripted->outcome, *c.outcome);
+        } else {
+            EXPECT_NE(house, nullptr);
+        }
+        EXPECT_EQ(errors.Count("no provider named 'Succeed'"), c.known ? 0 : 1) << errors.Joined();
+        engine::UninstallServices(runtime);
+        EXPECT_FALSE(engine::Services::HasStore());
     }
 }
 
