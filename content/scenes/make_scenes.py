@@ -324,15 +324,14 @@ def shop():
 
 
 def iap_manager():
-    """The store's side of the game: on an object active from the start, so that its grants are
-    in place before the store reports anything."""
+    """The store's side of the game, beside the controller: active from the start, so that its
+    grants are in place before the store reports anything."""
     price = "Canvas/Shop/%s/Face/Price"
-    return obj("IAPManger", comps=[{
-        "type": "IAPManger",
-        "IAPProductPriceTexts_No_Ads": price % SHOP_PRODUCTS[0][0],
-        "IAPProductPriceTexts_coin_s": [price % SHOP_PRODUCTS[1][0]],
-        "IAPProductPriceTexts_coin_m": [price % SHOP_PRODUCTS[2][0]],
-        "IAPProductPriceTexts_coin_l": [price % SHOP_PRODUCTS[3][0]]}])
+    return {"type": "IAPManger",
+            "IAPProductPriceTexts_No_Ads": price % SHOP_PRODUCTS[0][0],
+            "IAPProductPriceTexts_coin_s": [price % SHOP_PRODUCTS[1][0]],
+            "IAPProductPriceTexts_coin_m": [price % SHOP_PRODUCTS[2][0]],
+            "IAPProductPriceTexts_coin_l": [price % SHOP_PRODUCTS[3][0]]}
 
 
 def toggle(name, text, y, term):
@@ -689,6 +688,7 @@ def managers():
          "mainMenuStageProgress": "Canvas/MainMenu/StageProgress/Fill",
          "cameraTr": "Main Camera"},
         {"type": "UIManager", **option_switches("toggleSoundBtn", "toggleHapticBtn")},
+        iap_manager(),
         {"type": "PlatformEvents"}], children=[
         obj("Sound", children=sources + [
             obj("Separated", comps=[{"type": "AudioSource"}]),
@@ -832,7 +832,7 @@ def fade(state):
 
 
 def buy(product):
-    return act("IAPManger", "PurchaseProduct", ARG_INT, product, "IAPManger")
+    return act("IAPManger", "PurchaseProduct", ARG_INT, product)
 
 
 def switch_actions(on, manager_method, ui_method):
@@ -859,8 +859,7 @@ BUTTON_ACTIONS = {
     "Canvas/Skin/BackButton": [sound(True), act("GameManager", "CancelUI")],
     "Canvas/Shop/BackButton": [sound(True), act("GameManager", "CancelUI")],
     **{"Canvas/Shop/" + name: [sound(), buy(i)] for i, (name, _, _) in enumerate(SHOP_PRODUCTS)},
-    "Canvas/Shop/RestoreButton": [sound(), act("IAPManger", "RestorePurchases",
-                                               target="IAPManger")],
+    "Canvas/Shop/RestoreButton": [sound(), act("IAPManger", "RestorePurchases")],
     "Canvas/Pause/Panel/NoAdsButton": [sound(), buy(0)],
     "Canvas/Option/BackButton": [sound(True), act("GameManager", "CancelUI")],
     "Canvas/Option/LanguageButton": [sound(), show(LANGUAGE)],
@@ -903,7 +902,7 @@ def game_scene():
                         play_objects(), starting_platform(), moon(), frog(), bubbles(), canvas(),
                         overlay(),
                         obj("EventSystem", comps=[{"type": "EventSystem"}]),
-                        iap_manager(), external_functions()]}
+                        external_functions()]}
 
 
 def wired_game_scene():

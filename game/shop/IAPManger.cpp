@@ -52,6 +52,11 @@ void IAPManger::Start() {
     listening_ = true;
 }
 
+// A runtime torn down whole destroys its components without OnDestroy.
+IAPManger::~IAPManger() {
+    if (listening_) engine::Localization::RemoveListener(this);
+}
+
 void IAPManger::OnDestroy() {
     if (listening_) engine::Localization::RemoveListener(this);
     listening_ = false;

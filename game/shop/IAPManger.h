@@ -52,6 +52,7 @@ public:
     // The shop's "Restore purchases": the store reports the non-consumables bought again.
     void RestorePurchases();
 
+    ~IAPManger() override;
     void Start() override;
     void OnDestroy() override;
     void OnLanguageChanged() override { UpdateIAPProductPrice(); }

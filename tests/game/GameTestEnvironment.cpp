@@ -12,6 +12,7 @@
 
 #include "engine/platform/Paths.h"
 #include "engine/services/ScriptedAdProvider.h"
+#include "engine/services/ScriptedStoreProvider.h"
 #include "engine/services/Services.h"
 
 namespace {
@@ -35,19 +36,26 @@ private:
     std::string dataFolder_;
 };
 
-class ScriptedAdsForEveryTest final : public ::testing::EmptyTestEventListener {
+// Scripted advertisements and a scripted store (the shipped catalogue, orders kept in memory).
+class ScriptedServicesForEveryTest final : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
         engine::Services::SetAds(std::make_unique<engine::ScriptedAdProvider>());
+        engine::Services::SetStore(std::make_unique<engine::ScriptedStoreProvider>(
+            engine::ScriptedStoreOutcome::Succeed,
+            engine::LoadStoreCatalogue(LILY_ASSETS_DIR, nullptr)));
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { engine::Services::SetAds(nullptr); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        engine::Services::SetAds(nullptr);
+        engine::Services::SetStore(nullptr);
+    }
 };
 
 const auto* const registered =
     ::testing::AddGlobalTestEnvironment(std::make_unique<GameTestEnvironment>().release());
 const bool listening = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(
-        std::make_unique<ScriptedAdsForEveryTest>().release());
+        std::make_unique<ScriptedServicesForEveryTest>().release());
     return true;
 }();
 
