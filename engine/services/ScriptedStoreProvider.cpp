@@ -1,36 +1,29 @@
 #include "engine/services/ScriptedStoreProvider.h"
 
-#include <array>
 #include <utility>
+
+#include "engine/services/OutcomeNames.h"
 
 namespace engine {
 
 namespace {
 
-struct OutcomeName {
-    ScriptedStoreOutcome outcome;
-    std::string_view name;
-};
-constexpr std::array<OutcomeName, 5> OUTCOME_NAMES = {{
+constexpr OutcomeName<ScriptedStoreOutcome> OUTCOME_NAMES[] = {
     {ScriptedStoreOutcome::Succeed, "succeed"},
     {ScriptedStoreOutcome::Fail, "fail"},
     {ScriptedStoreOutcome::Cancel, "cancel"},
     {ScriptedStoreOutcome::NotInitialized, "not-initialized"},
     {ScriptedStoreOutcome::RestoreNoAds, "restore-no-ads"},
-}};
+};
 
 }  // namespace
 
 std::optional<ScriptedStoreOutcome> ScriptedStoreOutcomeFromName(std::string_view name) {
-    for (const OutcomeName& entry : OUTCOME_NAMES)
-        if (entry.name == name) return entry.outcome;
-    return std::nullopt;
+    return OutcomeFromName<ScriptedStoreOutcome>(OUTCOME_NAMES, name);
 }
 
 std::string_view ScriptedStoreOutcomeName(ScriptedStoreOutcome outcome) {
-    for (const OutcomeName& entry : OUTCOME_NAMES)
-        if (entry.outcome == outcome) return entry.name;
-    return "?";
+    return NameOfOutcome<ScriptedStoreOutcome>(OUTCOME_NAMES, outcome);
 }
 
 ScriptedStoreProvider::ScriptedStoreProvider(ScriptedStoreOutcome outcome,

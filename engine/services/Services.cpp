@@ -117,18 +117,8 @@ void ServicesModule::Animate(float /*deltaTime*/) {
 
 bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
     bool known = true;
-    ChosenProvider<AdProvider> ads = ChooseProvider(AdProviders(), request.ads, request);
-    if (!ads.provider) {
-        if (ads.entry) {
-            LogError("advertisements: the provider '%s' cannot serve here; using the default",
-                     request.ads.c_str());
-        } else {
-            LogError("advertisements: no provider named '%s' (there are %s); using the default",
-                     request.ads.c_str(), ProviderNames(AdProviders()).c_str());
-        }
-        known = false;
-        ads = ChooseProvider(AdProviders(), "", request);
-    }
+    ChosenProvider<AdProvider> ads =
+        ChooseOrDefault(AdProviders(), request.ads, request, "advertisements", &known);
     // A scripted run chooses what the advertisements do: whether this machine happens to be
     // online must not change the outcome.
     if (ads.entry && ads.entry->demandOnly) Services::SetNetworkOverride(true);

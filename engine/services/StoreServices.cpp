@@ -84,20 +84,9 @@ void Services::SetStore(std::unique_ptr<StoreProvider> provider) {
 }
 
 bool InstallStore(const ServiceRequest& request) {
-    ChosenProvider<StoreProvider> store = ChooseProvider(StoreProviders(), request.store, request);
     bool known = true;
-    if (!store.provider) {
-        if (store.entry) {
-            LogError("store: the provider '%s' cannot serve here; using the default",
-                     request.store.c_str());
-        } else {
-            LogError("store: no provider named '%s' (there are %s); using the default",
-                     request.store.c_str(), ProviderNames(StoreProviders()).c_str());
-        }
-        known = false;
-        store = ChooseProvider(StoreProviders(), "", request);
-    }
-    Services::SetStore(std::move(store.provider));
+    Services::SetStore(
+        ChooseOrDefault(StoreProviders(), request.store, request, "store", &known).provider);
     return known;
 }
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/services/HouseStoreProvider.h"
 #include "engine/services/NetworkReachability.h"
 #include "engine/services/ScriptedAdProvider.h"
-#include "engine/services/ServiceEvent.h"
-#include "engine/services/HouseStoreProvider.h"
 #include "engine/services/ScriptedStoreProvider.h"
+#include "engine/services/ServiceEvent.h"
 #include "engine/services/Services.h"
 #include "tests/engine/services/ServiceRequests.h"
 #include "tests/support/LogCapture.h"

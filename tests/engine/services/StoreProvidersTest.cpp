@@ -7,16 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/OffscreenBackend.h"
-#include "engine/render/RenderModule.h"
 #include "engine/services/HousePanel.h"
 #include "engine/services/HouseStoreProvider.h"
 #include "engine/services/ScriptedStoreProvider.h"
-#include "engine/ui/Ui.h"
-#include "tests/engine/core/Probe.h"
+#include "tests/engine/services/PanelTest.h"
 #include "tests/support/Files.h"
 
 namespace {
@@ -57,33 +52,18 @@ struct Reports {
     }
 };
 
-// The house store with the shipped catalogue and sheet, over an empty interface with an event
-// system, drawn offscreen; each frame's input goes through the store first, as the app hands it.
-class HouseStore : public testing::Test {
+// The house store with the shipped catalogue and sheet; each frame's input goes through the
+// store first, as the app hands it.
+class HouseStore : public servicestest::PanelTest {
 protected:
-    static constexpr int W = 540, H = 960;
-
-    HouseStore() : backend(engine::OffscreenBackend::Create({W, H})), render(*backend), ui(render) {
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Input::SetScreenSize(W, H);
-        engine::Canvas::SetScreenSize(W, H);
-        engine::RegisterUiComponents(engine::ComponentRegistry::Global());
-        fixture.runtime.AddModule(render);
-        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    HouseStore() {
         store = std::make_unique<engine::HouseStoreProvider>(
             ShippedCatalogue(), "", engine::PurchaseLedger(),
             engine::HousePanel::LoadPrefab(LILY_CONTENT_DIR,
                                            engine::HouseStoreProvider::SHEET_PREFAB, "test"));
         reports.Attach(*store);
     }
-    ~HouseStore() override {
-        store.reset();
-        fixture.runtime.RemoveModule(render);
-        engine::Input::Reset();
-        engine::Canvas::SetScreenSize(1080, 1920);
-        engine::Time::Reset();
-    }
+    ~HouseStore() override { store.reset(); }
 
     void Frame(std::vector<engine::InputEvent> events = {}) {
         store->FilterInput(events);
@@ -119,10 +99,6 @@ protected:
         reports.lines.clear();
     }
 
-    enginetest::RuntimeFixture fixture;
-    std::unique_ptr<engine::OffscreenBackend> backend;
-    engine::RenderModule render;
-    engine::UiOverlay ui;
     std::unique_ptr<engine::HouseStoreProvider> store;
     Reports reports;
     std::vector<engine::InputEvent> passed;  // what the game got of the input
