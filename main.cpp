@@ -13,6 +13,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/services/Services.h"
 #include "game/GameComponents.h"
+#include "game/data/PlayerDataStore.h"
 #include "game/dev/DevOptions.h"
 
 namespace {
@@ -23,6 +24,10 @@ void SetUpGame(engine::App& app) {
     engine::ServiceRequest services;
     services.ads = app.Options().ads;
     services.assetsFolder = engine::AssetsFolder();
+    services.store = app.Options().store;
+    services.dataFolder = engine::DataFolder();
+    // The store judges whether a purchase's grant reached the disk by the save file.
+    services.grantFile = SavePath(engine::DataFolder());
     services.pushMessageFile = app.Options().pushMessage;
     services.alertBoxes = !app.Options().headless;
     engine::InstallServices(app.GetRuntime(), services);

@@ -4,6 +4,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterObstacleComponents(registry);
+    RegisterShopComponents(registry);
     RegisterServiceComponents(registry);
     RegisterStageComponents(registry);
 }

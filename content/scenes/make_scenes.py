@@ -287,18 +287,52 @@ def skin():
     ], dim=True)
 
 
+# The shop's products in button order: button i buys product i (IAPManger.PurchaseProduct).
+SHOP_PRODUCTS = [("NoAdsButton", "Remove ads", "Shop_noAds"),
+                 ("CoinsSmallButton", "1000 coins", "Shop_coinsSmall"),
+                 ("CoinsMediumButton", "3000 coins", "Shop_coinsMedium"),
+                 ("CoinsLargeButton", "10000 coins", "Shop_coinsLarge")]
+MIDDLE_LEFT, MIDDLE_RIGHT = 3, 5
+
+
+def pinned(o, pivot):
+    o["components"][0]["pivot"] = list(pivot)
+    return o
+
+
+def shop_product(i, name, text, term):
+    ink = INK if i else WHITE
+    # The name on the left; the store's price on the right, once the store is ready.
+    return button(name, None, (0.5, 0.5), (0, 330 - 200 * i), (720, 160),
+                  BUTTON if i else BUTTON_DARK, ink, children=[
+                      pinned(label("Name", text, 46, (0, 0.5), (36, 0), (450, 120), ink, term,
+                                   align=MIDDLE_LEFT), (0, 0.5)),
+                      pinned(label("Price", "", 50, (1, 0.5), (-36, 0), (210, 120), ink,
+                                   align=MIDDLE_RIGHT), (1, 0.5))])
+
+
 def shop():
-    products = [("NoAdsButton", "Remove ads", "Shop_noAds"),
-                ("CoinsSmallButton", "1000 coins", "Shop_coinsSmall"),
-                ("CoinsMediumButton", "3000 coins", "Shop_coinsMedium"),
-                ("CoinsLargeButton", "10000 coins", "Shop_coinsLarge")]
-    return screen("Shop", [title("Shop", "Shop_title")] + [
-        button(n, t, (0.5, 0.5), (0, 330 - 200 * i), (720, 160),
-               BUTTON if i else BUTTON_DARK, INK if i else WHITE, 60, term)
-        for i, (n, t, term) in enumerate(products)] + [
+    products = [shop_product(i, n, t, term) for i, (n, t, term) in enumerate(SHOP_PRODUCTS)]
+    # Shown in the no-advertisements button's place once advertisements are removed.
+    removed = image("NoAdsRemoved", (0.5, 0.5), (0, 330), (720, 160), [0.42, 0.8, 0.55, 0.22],
+                    active=False, children=[
+                        label("Label", "Ads removed \u2713", 56, (0.5, 0.5), (0, 0), (680, 120),
+                              BUTTON_GREEN, "Shop_noAdsRemoved")])
+    return screen("Shop", [title("Shop", "Shop_title")] + products + [removed,
         button("RestoreButton", "Restore purchases", (0.5, 0.5), (0, -500), (720, 120),
                BUTTON_DARK, WHITE, 48, "Shop_restore"),
         back_button()], dim=True)
+
+
+def iap_manager():
+    """The store's side of the game, beside the controller: active from the start, so that its
+    grants are in place before the store reports anything."""
+    price = "Canvas/Shop/%s/Face/Price"
+    return {"type": "IAPManger",
+            "IAPProductPriceTexts_No_Ads": price % SHOP_PRODUCTS[0][0],
+            "IAPProductPriceTexts_coin_s": [price % SHOP_PRODUCTS[1][0]],
+            "IAPProductPriceTexts_coin_m": [price % SHOP_PRODUCTS[2][0]],
+            "IAPProductPriceTexts_coin_l": [price % SHOP_PRODUCTS[3][0]]}
 
 
 def toggle(name, text, y, term):
@@ -667,7 +701,9 @@ def managers():
          "stageText": "Canvas/InGame/StageText",
          "coinText": "Canvas/MainMenu/Coins/CoinText",
          "mainMenuStageText": "Canvas/MainMenu/StageText",
-         "mainMenuStageProgress": "Canvas/MainMenu/StageProgress/Fill"},
+         "mainMenuStageProgress": "Canvas/MainMenu/StageProgress/Fill",
+         "noAdsButton": "Canvas/Shop/NoAdsButton", "selectedImg_noAds": "Canvas/Shop/NoAdsRemoved",
+         "pauseNoAdsButton": "Canvas/Pause/Panel/NoAdsButton"},
         {"type": "SoundManager",
          "EffectSources": ["GameManager/Sound/" + o["name"] for o in sources],
          "SeparatedSources": "GameManager/Sound/Separated", "MusicSource": "GameManager/Sound/Music",
@@ -679,6 +715,7 @@ def managers():
          "poolAmount": [6 if t["name"].startswith("Fish_") else
                         1 if t["name"] in SPECIAL_TRAILS else 4 for t in templates]},
         {"type": "UIManager", **option_switches("toggleSoundBtn", "toggleHapticBtn")},
+        iap_manager(),
         {"type": "PlatformEvents"}], children=[
         obj("Sound", children=sources + [
             obj("Separated", comps=[{"type": "AudioSource"}]),
@@ -822,6 +859,10 @@ def fade(state):
     return act("Fader", "FadeOutAndIn", ARG_INT, state, "OverlayCanvas/Fader")
 
 
+def buy(product):
+    return act("IAPManger", "PurchaseProduct", ARG_INT, product)
+
+
 def switch_actions(on, manager_method, ui_method):
     # The shown half turns the option the other way.
     return [sound(), act("SoundManager", manager_method, ARG_BOOL, not on),
@@ -845,6 +886,9 @@ BUTTON_ACTIONS = {
                                                       target="Moon")],
     "Canvas/Skin/BackButton": [sound(True), act("GameManager", "CancelUI")],
     "Canvas/Shop/BackButton": [sound(True), act("GameManager", "CancelUI")],
+    **{"Canvas/Shop/" + name: [sound(), buy(i)] for i, (name, _, _) in enumerate(SHOP_PRODUCTS)},
+    "Canvas/Shop/RestoreButton": [sound(), act("IAPManger", "RestorePurchases")],
+    "Canvas/Pause/Panel/NoAdsButton": [sound(), buy(0)],
     "Canvas/Option/BackButton": [sound(True), act("GameManager", "CancelUI")],
     "Canvas/Option/LanguageButton": [sound(), show(LANGUAGE)],
     "Canvas/Option/CreditButton": [sound(), show(CREDIT)],

@@ -418,10 +418,12 @@ void App::Loop() {
         if (inputSource_ && (!script_ || framesRun_ + 1 > script_->LastFrame()))
             inputSource_(framesRun_ + 1, events);
         if (recording_) Record(framesRun_ + 1, events);
-        // A full-screen advertisement takes the touches meant for what lies under it.
+        // A full-screen advertisement or a checkout takes the touches meant for what lies under
+        // it.
         if (Services::HasAds()) Services::Ads().FilterInput(events);
         // So does the rating dialog.
         if (Services::HasRating()) Services::Rating().FilterInput(events);
+        if (Services::HasStore()) Services::Store().FilterInput(events);
         Input::BeginFrame(events);
 
         float elapsed = static_cast<float>(frameTime);

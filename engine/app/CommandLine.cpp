@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/services/ScriptedAdProvider.h"
+#include "engine/services/ScriptedStoreProvider.h"
 
 namespace engine {
 namespace {
@@ -157,6 +158,17 @@ const std::vector<Option>& Options() {
          "JSON, {\"notificationOpened\": true, \"data\": {\"url\": \"https://...\"}}",
          [](CommandLine& o, std::string_view v) {
              return SetText(o.pushMessage, v, "a file name");
+         }},
+        {"--store", "OUTCOME",
+         "a scripted store instead of the house one: succeed, fail, cancel, not-initialized or "
+         "restore-no-ads",
+         [](CommandLine& o, std::string_view v) {
+             if (!ScriptedStoreOutcomeFromName(v)) {
+                 return "wants succeed, fail, cancel, not-initialized or restore-no-ads, not " +
+                        CommandLine::Quoted(v);
+             }
+             o.store = std::string(v);
+             return std::string();
          }},
         {"--test-scene", nullptr,
          "run the engine's built-in test scene instead of the game (for checking the engine)",

@@ -3,7 +3,8 @@
 //
 //   lilyvault [--headless] [--frames N] [--fps F] [--screen WxH] [--script FILE]
 //             [--record-script FILE] [--screenshot FILE] [--data-dir DIR] [--assets DIR]
-//             [--seed N] [--state-log] [--ads OUTCOME] [--push-message FILE] [--test-scene]
+//             [--seed N] [--state-log] [--ads OUTCOME] [--store OUTCOME]
+//             [--push-message FILE] [--test-scene]
 //             [--help]
 //
 // and the ones a game adds through a CommandLineExtension (its development tools, say), which
@@ -66,6 +67,8 @@ struct CommandLine {
     std::string ads;
     // A push message the game is opened with (a JSON file); empty = none.
     std::string pushMessage;
+    // A scripted store outcome (ScriptedStoreOutcomeFromName); empty = the house store.
+    std::string store;
     bool testScene = false;  // the engine's test scene even when the game sets itself up
     bool help = false;
 

@@ -2,22 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
-#include "engine/assets/SceneLoader.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ScreenDpi.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -40,12 +33,6 @@ constexpr float BANNER_ART_HEIGHT = 0.8f;
 const std::string PLACEMENT_INTERSTITIAL = "interstitial";
 const std::string PLACEMENT_REWARDED = "rewarded";
 
-template <class T>
-T* Part(GameObject* root, const char* path) {
-    GameObject* object = root ? root->FindChild(path) : nullptr;
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
 // The sprite's height over its width; 1 without one.
 float Aspect(const Image* image) {
     const Sprite* sprite = image ? image->Sprite().get() : nullptr;
@@ -54,43 +41,24 @@ float Aspect(const Image* image) {
 
 }  // namespace
 
-HouseAdProvider::HouseAdProvider(std::shared_ptr<const Prefab> panel) : prefab_(std::move(panel)) {}
+HouseAdProvider::HouseAdProvider(std::shared_ptr<const Prefab> panel) : panel_(std::move(panel)) {}
 
 std::unique_ptr<HouseAdProvider> HouseAdProvider::FromAssets(const std::string& assetsFolder) {
-    const std::string path = assetsFolder + "/" + PANEL_PREFAB;
-    std::ifstream file(path, std::ios::binary);
-    std::shared_ptr<const Prefab> prefab;
-    if (!file) {
-        LogError("house advertisements: cannot read %s; none can be shown", path.c_str());
-    } else {
-        std::ostringstream text;
-        text << file.rdbuf();
-        std::string error;
-        prefab = Prefab::Parse(text.str(), path, &error);
-        if (!prefab) LogError("house advertisements: %s; none can be shown", error.c_str());
-    }
-    return std::make_unique<HouseAdProvider>(std::move(prefab));
+    return std::make_unique<HouseAdProvider>(
+        HousePanel::LoadPrefab(assetsFolder, PANEL_PREFAB, "house advertisements"));
 }
 
-HouseAdProvider::~HouseAdProvider() {
-    // Out of reach at once (an inactive panel takes no press), gone at the end of the frame.
-    if (GameObject* panel = panel_.Get(); panel && Runtime::HasCurrent()) {
-        panel->SetActive(false);
-        Destroy(panel);
-    }
-}
+HouseAdProvider::~HouseAdProvider() = default;
 
 GameObject* HouseAdProvider::Panel() const {
-    return panel_.Get();
+    return panel_.Root();
 }
 
 bool HouseAdProvider::EnsurePanel() {
-    if (panel_.Get()) return true;
-    if (!prefab_ || !Runtime::HasCurrent()) return false;
-    GameObject* panel = prefab_->Instantiate();
-    DontDestroyOnLoad(*panel);
-    panel_ = panel;
-    if (auto* close = Part<Button>(panel, CLOSE_BUTTON)) close->OnClick().Add([this] { Close(); });
+    bool made = false;
+    if (!panel_.Ensure(&made)) return false;
+    if (!made) return true;
+    if (auto* close = panel_.Part<Button>(CLOSE_BUTTON)) close->OnClick().Add([this] { Close(); });
     Refresh();
     return true;
 }
@@ -119,7 +87,7 @@ void HouseAdProvider::Show(AdKind kind, Slot& slot) {
     slot.ready = false;
     showing_ = kind;
     shownFor_ = 0.0f;
-    pressPassed_ = false;
+    panel_.ResetPress();
     Refresh();
 }
 
@@ -180,7 +148,7 @@ void HouseAdProvider::Tick(float realDeltaSeconds) {
 }
 
 void HouseAdProvider::Refresh() {
-    GameObject* root = panel_.Get();
+    GameObject* root = panel_.Root();
     if (!root) return;
     if (GameObject* panel = root->FindChild(PANEL)) {
         if (panel->ActiveSelf() != showing_.has_value()) panel->SetActive(showing_.has_value());
@@ -189,19 +157,19 @@ void HouseAdProvider::Refresh() {
         // The bar empties as the countdown runs: to the reward, or to the close button.
         const float total =
             *showing_ == AdKind::Rewarded ? REWARDED_SECONDS : INTERSTITIAL_CLOSE_SECONDS;
-        if (auto* left = Part<Image>(root, COUNTDOWN))
+        if (auto* left = panel_.Part<Image>(COUNTDOWN))
             left->SetFillAmount(std::clamp(1.0f - shownFor_ / total, 0.0f, 1.0f));
         // The close cross is faint until it may be used.
         const bool canClose = CanClose();
-        if (auto* close = Part<Button>(root, CLOSE_BUTTON)) close->SetInteractable(canClose);
+        if (auto* close = panel_.Part<Button>(CLOSE_BUTTON)) close->SetInteractable(canClose);
         // The art keeps its sprite's shape at the prefab's width (its sprite is known once the
         // panel has been woken).
-        if (auto* art = Part<Image>(root, ART)) {
+        if (auto* art = panel_.Part<Image>(ART)) {
             RectTransform* rect = art->Rect();
             rect->SetSizeDelta({rect->SizeDelta().x, rect->SizeDelta().x * Aspect(art)});
         }
         for (const char* path : CLOSE_STROKES) {
-            if (auto* stroke = Part<Image>(root, path)) {
+            if (auto* stroke = panel_.Part<Image>(path)) {
                 stroke->SetAlpha(canClose ? 1.0f : CLOSE_WAIT_ALPHA);
             }
         }
@@ -225,53 +193,14 @@ void HouseAdProvider::Refresh() {
     rect->SetPivot({0.5f, anchor});
     rect->SetAnchoredPosition({0.0f, 0.0f});
     rect->SetSizeDelta({0.0f, height});
-    if (auto* art = Part<Image>(root, BANNER_ART)) {
+    if (auto* art = panel_.Part<Image>(BANNER_ART)) {
         const float artHeight = height * BANNER_ART_HEIGHT;
         art->Rect()->SetSizeDelta({artHeight / Aspect(art), artHeight});
     }
 }
 
-bool HouseAdProvider::OnPanelButton(glm::vec2 topLeft) const {
-    EventSystem* events = EventSystem::Current();
-    GameObject* root = panel_.Get();
-    if (!events || !root) return false;
-    thread_local std::vector<RaycastHit> hits;
-    const glm::vec2 screen(Canvas::ScreenSize());
-    events->RaycastAll({topLeft.x, screen.y - topLeft.y}, hits);
-    if (hits.empty()) return false;
-    // What the press would reach: the handler above the topmost graphic, if it is one of ours.
-    auto* button = dynamic_cast<Button*>(FindEventHandler<PointerHandler>(hits.front().gameObject));
-    return button && button->transform->IsChildOf(*root->transform);
-}
-
 void HouseAdProvider::FilterInput(std::vector<InputEvent>& events) {
-    if (!showing_) return;
-    std::vector<InputEvent> kept;
-    kept.reserve(events.size());
-    for (const InputEvent& event : events) {
-        switch (event.type) {
-            case InputEvent::Type::PointerDown:
-                pressPassed_ = OnPanelButton(event.position);
-                if (pressPassed_) kept.push_back(event);
-                break;
-            case InputEvent::Type::PointerMove:
-                if (pressPassed_) kept.push_back(event);
-                break;
-            case InputEvent::Type::KeyDown:
-                if (event.key == Key::Escape || event.key == Key::Back) Close();
-                break;
-            // Releases go on, so a press held when the panel opened does not stay held.
-            case InputEvent::Type::PointerUp:
-                pressPassed_ = false;
-                kept.push_back(event);
-                break;
-            case InputEvent::Type::Fingers:
-            case InputEvent::Type::KeyUp:
-                kept.push_back(event);
-                break;
-        }
-    }
-    events = std::move(kept);
+    if (showing_) panel_.FilterModal(events, [this] { Close(); });
 }
 
 }  // namespace engine

@@ -16,10 +16,8 @@
 #include <optional>
 #include <string>
 
-#include <glm/vec2.hpp>
-
-#include "engine/core/Object.h"
 #include "engine/services/AdProvider.h"
+#include "engine/services/HousePanel.h"
 
 namespace engine {
 
@@ -81,11 +79,8 @@ private:
     bool EnsurePanel();
     // Brings the panel's widgets up to the countdown and the banner's place.
     void Refresh();
-    // Whether a press at (x, y) from the top-left lands on one of the panel's buttons.
-    bool OnPanelButton(glm::vec2 topLeftPixels) const;
 
-    std::shared_ptr<const Prefab> prefab_;
-    Ref<GameObject> panel_;
+    HousePanel panel_;
     Slot interstitial_, rewarded_;
     std::optional<AdKind> showing_;
     float shownFor_ = 0.0f;
@@ -94,7 +89,6 @@ private:
     bool bannerVisible_ = false;
     BannerSize bannerSize_ = BannerSize::Banner;
     BannerPosition bannerPosition_ = BannerPosition::Bottom;
-    bool pressPassed_ = false;  // the press under way went to the panel's buttons
 };
 
 }  // namespace engine

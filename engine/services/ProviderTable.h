@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 struct ServiceRequest;
@@ -45,6 +47,30 @@ ChosenProvider<Provider> ChooseProvider(std::span<const ProviderEntry<Provider>>
         if (!name.empty()) return {nullptr, &entry};
     }
     return {};
+}
+
+// "a, b, c": the names, for messages.
+template <class Provider>
+std::string ProviderNames(std::span<const ProviderEntry<Provider>> table);
+
+// The provider `name` asks for; when no entry has that name, or the one named cannot serve, one
+// logged line that starts with `service` ("store") and the default, with *known false.
+template <class Provider>
+ChosenProvider<Provider> ChooseOrDefault(std::span<const ProviderEntry<Provider>> table,
+                                         std::string_view name, const ServiceRequest& request,
+                                         const char* service, bool* known) {
+    ChosenProvider<Provider> chosen = ChooseProvider(table, name, request);
+    if (chosen.provider) return chosen;
+    const std::string asked(name);
+    if (chosen.entry) {
+        LogError("%s: the provider '%s' cannot serve here; using the default", service,
+                 asked.c_str());
+    } else {
+        LogError("%s: no provider named '%s' (there are %s); using the default", service,
+                 asked.c_str(), ProviderNames(table).c_str());
+    }
+    if (known) *known = false;
+    return ChooseProvider(table, "", request);
 }
 
 // "a, b, c": the names, for messages.

@@ -1,23 +1,20 @@
 #include "engine/services/ScriptedAdProvider.h"
 
-#include <array>
 #include <utility>
+
+#include "engine/services/OutcomeNames.h"
 
 namespace engine {
 
 namespace {
 
-struct OutcomeName {
-    ScriptedAdOutcome outcome;
-    std::string_view name;
-};
-constexpr std::array<OutcomeName, 5> OUTCOME_NAMES = {{
+constexpr OutcomeName<ScriptedAdOutcome> OUTCOME_NAMES[] = {
     {ScriptedAdOutcome::ReadyComplete, "ready-complete"},
     {ScriptedAdOutcome::ReadySkip, "ready-skip"},
     {ScriptedAdOutcome::Fail, "fail"},
     {ScriptedAdOutcome::Never, "never"},
     {ScriptedAdOutcome::NotReady, "not-ready"},
-}};
+};
 
 const std::string PLACEMENT_INTERSTITIAL = "interstitial";
 const std::string PLACEMENT_REWARDED = "rewarded";
@@ -25,17 +22,11 @@ const std::string PLACEMENT_REWARDED = "rewarded";
 }  // namespace
 
 std::optional<ScriptedAdOutcome> ScriptedAdOutcomeFromName(std::string_view name) {
-    for (const OutcomeName& entry : OUTCOME_NAMES) {
-        if (entry.name == name) return entry.outcome;
-    }
-    return std::nullopt;
+    return OutcomeFromName<ScriptedAdOutcome>(OUTCOME_NAMES, name);
 }
 
 std::string_view ScriptedAdOutcomeName(ScriptedAdOutcome outcome) {
-    for (const OutcomeName& entry : OUTCOME_NAMES) {
-        if (entry.outcome == outcome) return entry.name;
-    }
-    return "?";
+    return NameOfOutcome<ScriptedAdOutcome>(OUTCOME_NAMES, outcome);
 }
 
 ScriptedAdProvider::ScriptedAdProvider(ScriptedAdOutcome outcome) : outcome(outcome) {}

@@ -114,28 +114,20 @@ void ServicesModule::Animate(float /*deltaTime*/) {
     if (Services::HasAds()) Services::Ads().Tick(Time::unscaledDeltaTime);
     Services::TickMessaging(Time::unscaledDeltaTime);
     if (Services::HasRating()) Services::Rating().Tick(Time::unscaledDeltaTime);
+    if (Services::HasStore()) Services::Store().Tick(Time::unscaledDeltaTime);
 }
 
 bool InstallServices(Runtime& runtime, const ServiceRequest& request) {
     bool known = true;
-    ChosenProvider<AdProvider> ads = ChooseProvider(AdProviders(), request.ads, request);
-    if (!ads.provider) {
-        if (ads.entry) {
-            LogError("advertisements: the provider '%s' cannot serve here; using the default",
-                     request.ads.c_str());
-        } else {
-            LogError("advertisements: no provider named '%s' (there are %s); using the default",
-                     request.ads.c_str(), ProviderNames(AdProviders()).c_str());
-        }
-        known = false;
-        ads = ChooseProvider(AdProviders(), "", request);
-    }
+    ChosenProvider<AdProvider> ads =
+        ChooseOrDefault(AdProviders(), request.ads, request, "advertisements", &known);
     // A scripted run chooses what the advertisements do: whether this machine happens to be
     // online must not change the outcome.
     if (ads.entry && ads.entry->demandOnly) Services::SetNetworkOverride(true);
     Services::SetAds(std::move(ads.provider));
     if (!InstallMessagingServices(request)) known = false;
     known = InstallRating(request) && known;
+    known = InstallStore(request) && known;
 
     std::unique_ptr<ServicesModule>& module = ModuleSlot();
     if (module) runtime.RemoveModule(*module);
@@ -151,6 +143,7 @@ void UninstallServices(Runtime& runtime) {
     }
     Services::SetAds(nullptr);
     Services::SetRating(nullptr);
+    Services::SetStore(nullptr);
     Services::SetNetworkOverride(std::nullopt);
     Services::SetWebView(nullptr);
     Services::SetNotifications(nullptr);

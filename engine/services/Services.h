@@ -27,6 +27,7 @@
 #include "engine/services/PushChannel.h"
 #include "engine/services/WebView.h"
 #include "engine/services/RatingProvider.h"
+#include "engine/services/StoreProvider.h"
 
 namespace engine {
 
@@ -45,8 +46,6 @@ struct ServiceRequest {
     // ---- Analytics, push messages, notifications, the web view (ServicesMessaging.cpp) ----
     // Providers by name (empty: the desktop ones; "scripted": the tests' doubles).
     std::string analytics, push, notifications, webView;
-    // The player's files (events, the schedule, the push inbox); empty: the data folder.
-    std::string dataFolder;
     // --push-message: a message the game is opened with; empty: none.
     std::string pushMessageFile;
     // Alerts as message boxes (a window run); off headless.
@@ -54,6 +53,17 @@ struct ServiceRequest {
 
     // The rating provider by name (empty: the house dialog): "house", or "scripted".
     std::string rating;
+
+    // The store provider by name (empty: the first that is not demand-only, the house store):
+    // "house", or a scripted outcome ("succeed", ... see ScriptedStoreProvider.h).
+    std::string store;
+    // The player's files: the store's purchase ledger, the analytics events, the notification
+    // schedule, the push inbox. Empty: the store keeps its ledger in memory only (tests), the
+    // others use the data folder.
+    std::string dataFolder;
+    // The file the game saves its grants in (its save file), which tells the ledger whether a
+    // grant reached the disk (PurchaseLedger.h).
+    std::string grantFile;
 };
 
 class Services {
@@ -66,6 +76,12 @@ public:
     // The system's answer, unless a test or script has fixed it.
     static bool NetworkReachable();
     static void SetNetworkOverride(std::optional<bool> reachable);
+
+    // The store (StoreServices.cpp); asking before one is installed is a programming error, and
+    // the answer a store that never gets ready.
+    static StoreProvider& Store();
+    static bool HasStore();
+    static void SetStore(std::unique_ptr<StoreProvider> provider);
 
     // Advertisements bought away: kept in the main settings store, saved at once on a change.
     static bool AdsRemoved();
@@ -111,6 +127,12 @@ bool InstallRating(const ServiceRequest& request);
 
 // The advertising providers, in order of preference.
 std::span<const ProviderEntry<AdProvider>> AdProviders();
+
+// The store providers, in order of preference.
+std::span<const ProviderEntry<StoreProvider>> StoreProviders();
+// Installs the store `request` names (InstallServices does); false, with one logged line, for a
+// name the table does not have (the default serves then).
+bool InstallStore(const ServiceRequest& request);
 
 // Once a frame, in the animate step (so a time scale of 0 stops nothing): raises what worker
 // threads posted, then ticks the providers with the frame's real time.

@@ -68,6 +68,7 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     FishFields(f);
     StageFields(f);
     LanguageFields(f);
+    StoreFields(f);
 }
 
 // ---- Creation ---------------------------------------------------------------------------------

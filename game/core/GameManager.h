@@ -271,6 +271,16 @@ public:
     void BackAction();
     void ScreensFields(engine::FieldVisitor& fields);
 
+    // ---- The shop's no-advertisements button (game/shop/GameManagerStore.cpp) ----
+    // Scene data: the shop's button that buys "No_Ads", the mark shown in its place once
+    // advertisements are removed, and the pause panel's own button for it (hidden then).
+    engine::Ref<engine::GameObject> noAdsButton;
+    engine::Ref<engine::GameObject> selectedImg_noAds;
+    engine::Ref<engine::GameObject> pauseNoAdsButton;
+    // The buy button or the removed mark, as the advertisements-removed state says.
+    void UpdateNoAdsButton();
+    void StoreFields(engine::FieldVisitor& fields);
+
     // ---- Stage building and colours (game/stage/GameManagerStage.cpp) ----
     // A pattern template: parsed once from its archive, copied into a slot for each use.
     using PatternTemplate = std::shared_ptr<const engine::Prefab>;

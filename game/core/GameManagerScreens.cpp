@@ -132,6 +132,8 @@ void GameManager::ShowUI(UIState destState) {
         if (engine::Button* button = pauseButton.Get()) button->SetInteractable(true);
     } else if (destState == UIState::BUYCOINS) {
         ShowScreenMessage(1);
+    } else if (destState == UIState::PAUSE || destState == UIState::SHOP) {
+        UpdateNoAdsButton();
     }
 
     switch (BlurChangeFor(destState, currUIState)) {

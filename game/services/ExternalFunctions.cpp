@@ -54,6 +54,7 @@ void ExternalFunctions::Fields(engine::FieldVisitor& f) {
 
 void ExternalFunctions::Awake() {
     if (!engine::KeepSingleInstance(*this, _instance)) return;
+    InitializePurchasing();
 }
 
 void ExternalFunctions::Start() {
@@ -74,6 +75,7 @@ void ExternalFunctions::OnEnable() {
         [this](const std::string& n, const std::string& p) { OnInterstitialAdCompleted(n, p); });
     failed_ = ads.AdFailed.Subscribe(
         [this](engine::AdKind kind, const std::string& reason) { OnAdFailed(kind, reason); });
+    SubscribePurchasing();
 }
 
 void ExternalFunctions::OnDisable() {
@@ -82,6 +84,7 @@ void ExternalFunctions::OnDisable() {
     completed_.End();
     interstitialClosed_.End();
     failed_.End();
+    UnsubscribePurchasing();
 }
 
 void ExternalFunctions::OnDestroy() {

@@ -1,7 +1,7 @@
 #pragma once
-// ExternalFunctions: the one door from the game to the platform's services (advertisements
-// here; the store, analytics, notifications and rating beside it). It wraps the advertising
-// provider of the run (engine::Services::Ads()).
+// ExternalFunctions: the one door from the game to the platform's services (advertisements and
+// the store here; analytics, notifications and rating beside them). It wraps the run's
+// providers (engine::Services::Ads(), engine::Services::Store()).
 //
 // One instance for the run, placed in the game scene and never created by code: Instance()
 // finds it among the loaded objects; a later copy removes its own object at creation.
@@ -24,6 +24,8 @@
 #include "engine/core/Routine.h"
 #include "engine/services/AdProvider.h"
 #include "engine/services/ServiceEvent.h"
+#include "engine/services/StoreProvider.h"
+#include "game/services/InappProductInformation.h"
 #include "game/services/Results.h"
 
 namespace engine {
@@ -133,7 +135,45 @@ public:
     // Nothing loaded or the show failed: the request ends as if given up.
     void OnAdFailed(engine::AdKind kind, const std::string& reason);
 
+    // ---- Purchasing (game/services/ExternalFunctionsPurchasing.cpp) ----
+    // The store's reports go to productGive (every product reported bought, granted whether or
+    // not this run asked for it) and to iapResult (the latest Purchase or Restore). A purchase
+    // is granted between the store's BeginGrant and FinishGrant, so that a crash before its
+    // grant is saved brings it back at the next start, and one after never does. The four
+    // report lines are always logged.
+    //
+    // Buys `strProductID`. Before the store is ready: logs "IAP didn't initialized yet." and
+    // neither stores nor calls `completeCallback`.
+    void Purchase(const std::string& strProductID,
+                  std::function<void(PurchaseResult)> completeCallback);
+    // Asks the store to report the non-consumables bought again.
+    void Restore(std::function<void(PurchaseResult)> completeCallback);
+    // The catalogue, in its order, with the store's localized titles and prices.
+    void GetInAppInformations(
+        const std::function<void(const std::vector<InappProductInformation>&)>& item_callback);
+    // One log line a subscription field, for every subscription product of the catalogue.
+    void PrintSubscriptionInfo();
+
+    // A purchase reported before the granting handler is installed (the store may be ready
+    // before the shop) is granted as soon as it is.
+    void Update() override;
+
+    void OnPurchaseCompleted(const engine::StorePurchase& product);
+    void OnPurchaseFailed(const std::string& product);
+    void OnRestoreCompleted();
+    void OnRestoreFailed();
+
 private:
+    // Initializes the store unless it is ready or on its way (at creation).
+    void InitializePurchasing();
+    // BeginGrant, the granting handler, FinishGrant.
+    void Grant(const engine::StorePurchase& product);
+    std::vector<engine::StorePurchase> ungranted_;
+    void SubscribePurchasing();
+    void UnsubscribePurchasing();
+    // The store's four reports, while enabled.
+    engine::Subscription purchaseCompleted_, purchaseFailed_, restoreCompleted_, restoreFailed_;
+
     // Load, then show once ready; polled each fixed step (each frame while time stands still).
     engine::Routine InterstitialAdLoadAndPlay();
     engine::Routine RewardAdLoadAndPlay();

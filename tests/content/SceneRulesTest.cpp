@@ -117,6 +117,15 @@ TEST(SceneRules, EachBrokenRuleFailsTheCheckNamingTheObjectAndTheField) {
         {"the frog drawn outside its egg",
          [](Json& s) { Component(At(s, "Frog/Body"), "SkeletonRenderer").erase("enabled"); },
          R"(object "Frog": Frog field "frogRenderer[0]": must start switched off)"},
+        {"a coin pack without a price label",
+         [](Json& s) {
+             Component(At(s, "GameManager"), "IAPManger")["IAPProductPriceTexts_coin_m"] =
+                 Json::array();
+         },
+         R"(IAPManger field "IAPProductPriceTexts_coin_m": must name at least one price label)"},
+        {"the removed mark shown from the start",
+         [](Json& s) { At(s, "Canvas/Shop/NoAdsRemoved")["active"] = true; },
+         R"(GameManager field "selectedImg_noAds": must start inactive)"},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);

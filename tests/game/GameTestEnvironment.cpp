@@ -13,6 +13,7 @@
 
 #include "engine/platform/Paths.h"
 #include "engine/services/ScriptedAdProvider.h"
+#include "engine/services/ScriptedStoreProvider.h"
 #include "engine/services/Services.h"
 
 namespace {
@@ -36,14 +37,20 @@ private:
     std::string dataFolder_;
 };
 
-class ScriptedAdsForEveryTest final : public ::testing::EmptyTestEventListener {
+// Scripted advertisements, a scripted store (the shipped catalogue, orders kept in memory) and
+// the scripted analytics, push messages, notifications and web view.
+class ScriptedServicesForEveryTest final : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
         engine::Services::SetAds(std::make_unique<engine::ScriptedAdProvider>());
+        engine::Services::SetStore(std::make_unique<engine::ScriptedStoreProvider>(
+            engine::ScriptedStoreOutcome::Succeed,
+            engine::LoadStoreCatalogue(LILY_ASSETS_DIR, nullptr)));
         engine::Services::SetScriptedMessaging();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         engine::Services::SetAds(nullptr);
+        engine::Services::SetStore(nullptr);
         engine::Services::SetScriptedMessaging();
     }
 };
@@ -52,7 +59,7 @@ const auto* const registered =
     ::testing::AddGlobalTestEnvironment(std::make_unique<GameTestEnvironment>().release());
 const bool listening = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(
-        std::make_unique<ScriptedAdsForEveryTest>().release());
+        std::make_unique<ScriptedServicesForEveryTest>().release());
     return true;
 }();
 

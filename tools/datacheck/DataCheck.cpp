@@ -12,9 +12,39 @@
 #include "engine/i18n/LocalizationTable.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/services/StoreCatalogue.h"
 #include "game/data/SkinData.h"
+#include "game/shop/IAPManger.h"
 
 namespace lily {
+
+std::vector<std::string> CheckStore(const DataFile& catalogue) {
+    std::string error;
+    const std::optional<engine::StoreCatalogue> store =
+        engine::ParseStoreCatalogue(catalogue.text, catalogue.name, &error);
+    if (!store) return {error};
+    struct Sold {
+        const char* id;
+        engine::ProductType type;
+    };
+    const Sold sold[] = {{IAPManger::NO_ADS, engine::ProductType::NonConsumable},
+                         {IAPManger::COINS_SMALL, engine::ProductType::Consumable},
+                         {IAPManger::COINS_MEDIUM, engine::ProductType::Consumable},
+                         {IAPManger::COINS_LARGE, engine::ProductType::Consumable}};
+    std::vector<std::string> problems;
+    for (const Sold& product : sold) {
+        const engine::CatalogueProduct* found = store->Find(product.id);
+        if (!found) {
+            problems.push_back(catalogue.name + ": store catalogue field \"products\" lacks the " +
+                               "game's product '" + product.id + "'");
+        } else if (found->type != product.type) {
+            problems.push_back(
+                catalogue.name + ": store catalogue product '" + product.id + "' should be " +
+                (product.type == engine::ProductType::Consumable ? "Consumable" : "NonConsumable"));
+        }
+    }
+    return problems;
+}
 namespace {
 
 constexpr std::string_view SKIN_ASSET_PREFIX = "FrogSkin_";

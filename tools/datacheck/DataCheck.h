@@ -1,9 +1,9 @@
 #pragma once
-// The data checks of the content build: the skin assets, the translation table and the shared
-// materials are read the way the game reads them, plus the rules the game relies on without
-// checking at run time (one asset per skin index, every text in every language, materials that
-// draw packed images). Each problem is one line naming the file and the field; no problems means
-// the files may be packed.
+// The data checks of the content build: the skin assets, the translation table, the store
+// catalogue and the shared materials are read the way the game reads them, plus the rules the game
+// relies on without checking at run time (one asset per skin index, every text in every language,
+// materials that draw packed images). Each problem is one line naming the file and the field; no
+// problems means the files may be packed.
 
 #include <memory>
 #include <string>
@@ -43,6 +43,10 @@ std::vector<std::string> CheckLocalization(const DataFile& table, int skinCount)
 std::vector<std::string> CheckMaterials(const std::vector<DataFile>& files,
                                         std::shared_ptr<const engine::Archive> images,
                                         const std::string& scratchArchive);
+
+// The store catalogue ("store.json"): it reads as the store reads it (StoreCatalogue.h) and sells
+// the game's four products with their kinds: "No_Ads" not consumable, the coin packs consumable.
+std::vector<std::string> CheckStore(const DataFile& catalogue);
 
 // The first cell of every record of a table in the translators' CSV, in file order (terms and
 // the header); records are split as the table's own reader splits them.

@@ -3,6 +3,7 @@
 //
 //   lilydatacheck [--stamp FILE] skins FILE...
 //   lilydatacheck [--stamp FILE] table --skins COUNT FILE
+//   lilydatacheck [--stamp FILE] store FILE
 //   lilydatacheck [--stamp FILE] materials --images ARCHIVE FILE...
 //
 // Each problem is one line on standard error naming the file and the field; the exit code is 1
@@ -27,6 +28,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: lilydatacheck [--stamp FILE] skins FILE...\n"
                  "       lilydatacheck [--stamp FILE] table --skins COUNT FILE\n"
+                 "       lilydatacheck [--stamp FILE] store FILE\n"
                  "       lilydatacheck [--stamp FILE] materials --images ARCHIVE FILE...\n");
     return 2;
 }
@@ -81,6 +83,8 @@ int main(int argc, char** argv) {
         problems = lily::CheckSkins(files);
     } else if (kind == "table" && skinCount >= 0 && files.size() == 1) {
         problems = lily::CheckLocalization(files.front(), skinCount);
+    } else if (kind == "store" && files.size() == 1) {
+        problems = lily::CheckStore(files.front());
     } else if (kind == "materials" && !images.empty()) {
         engine::SetLogSink([](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error)

@@ -30,6 +30,7 @@
 #include "game/player/Frog.h"
 #include "game/player/ObjectPoolManager.h"
 #include "game/player/ParticleEnd.h"
+#include "game/shop/IAPManger.h"
 
 namespace lily {
 namespace {
@@ -58,6 +59,8 @@ public:
             FrogRules(*frog);
         for (Wall* wall : Found<Wall>())
             WallRules(*wall);
+        for (IAPManger* store : Found<IAPManger>())
+            StoreRules(*store);
         for (GoalLine* goal : Found<GoalLine>())
             if (!HasTrigger(*goal->gameObject))
                 Problem(*goal, "GoalLine", "", "needs a trigger collider for the frog to enter");
@@ -125,6 +128,10 @@ private:
                          "the game opens on the main menu alone");
         }
         StartsActive(gm, T, "playObj", gm.playObj.Get(), false, "the lobby hides the play");
+        StartsActive(gm, T, "noAdsButton", gm.noAdsButton.Get(), true,
+                     "advertisements are on until No_Ads is bought");
+        StartsActive(gm, T, "selectedImg_noAds", gm.selectedImg_noAds.Get(), false,
+                     "the removed mark shows only once advertisements are removed");
         StartsActive(gm, T, "dieParticle", gm.dieParticle.Get(), false,
                      "it plays only where the frog dies");
         StartsActive(gm, T, "UICanvas_screenOverlay", gm.UICanvas_screenOverlay.Get(), false,
@@ -242,6 +249,24 @@ private:
                         "must start switched off: the frog waits hidden in its egg");
         }
         StartsActive(frog, T, "pointer", frog.pointer.Get(), false, "it shows while aiming");
+    }
+
+    void StoreRules(IAPManger& store) {
+        const char* T = "IAPManger";
+        // A purchase delivered again at start is granted only once the grant is installed.
+        for (const engine::GameObject* at = store.gameObject; at; at = at->Parent())
+            if (!at->ActiveSelf())
+                Problem(store, T, "",
+                        "must be active from the start: its grants must be in "
+                        "place before the store reports anything");
+        if (!store.IAPProductPriceTexts_No_Ads.Get())
+            Problem(store, T, "IAPProductPriceTexts_No_Ads", "must name the price label");
+        const std::pair<const char*, const std::vector<engine::Ref<engine::Text>>*> packs[] = {
+            {"IAPProductPriceTexts_coin_s", &store.IAPProductPriceTexts_coin_s},
+            {"IAPProductPriceTexts_coin_m", &store.IAPProductPriceTexts_coin_m},
+            {"IAPProductPriceTexts_coin_l", &store.IAPProductPriceTexts_coin_l}};
+        for (const auto& [field, labels] : packs)
+            if (labels->empty()) Problem(store, T, field, "must name at least one price label");
     }
 
     void WallRules(Wall& wall) {

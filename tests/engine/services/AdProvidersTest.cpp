@@ -18,12 +18,13 @@
 #include "engine/ui/Ui.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/engine/services/PanelTest.h"
 #include "tests/engine/services/ServiceRequests.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-using testsupport::AdsRequest;
+using servicestest::Request;
 
 constexpr float FRAME = 1.0f / 60.0f;
 
@@ -63,30 +64,15 @@ struct EventLog {
 // The house provider installed the way the app does it, with the shipped panel, drawn offscreen
 // over an empty interface with an event system, ticked by the runtime's frames; the frame's
 // input goes through the provider first, as the app hands it.
-class HouseAds : public testing::Test {
+class HouseAds : public servicestest::PanelTest {
 protected:
-    static constexpr int W = 540, H = 960;
-
-    HouseAds() : backend(engine::OffscreenBackend::Create({W, H})), render(*backend), ui(render) {
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Input::SetScreenSize(W, H);
-        engine::Canvas::SetScreenSize(W, H);
-        engine::RegisterUiComponents(engine::ComponentRegistry::Global());
-        fixture.runtime.AddModule(render);
+    HouseAds() {
         render.Sprites().Add(rendertest::SolidSprite("logo", {1, 1, 1, 1}, {4, 2}));
-        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-        EXPECT_TRUE(engine::InstallServices(fixture.runtime, AdsRequest("", LILY_CONTENT_DIR)));
+        EXPECT_TRUE(engine::InstallServices(fixture.runtime, Request("", LILY_CONTENT_DIR)));
         house = dynamic_cast<engine::HouseAdProvider*>(&engine::Services::Ads());
         if (house) log.Attach(*house);
     }
-    ~HouseAds() override {
-        engine::UninstallServices(fixture.runtime);
-        fixture.runtime.RemoveModule(render);
-        engine::Input::Reset();
-        engine::Canvas::SetScreenSize(1080, 1920);
-        engine::Time::Reset();
-    }
+    ~HouseAds() override { engine::UninstallServices(fixture.runtime); }
     void SetUp() override { ASSERT_NE(house, nullptr) << "the house provider is the default"; }
 
     void Frame(std::vector<engine::InputEvent> events = {}) {
@@ -129,10 +115,6 @@ protected:
         Run(engine::HouseAdProvider::LOAD_SECONDS + 0.05f);
     }
 
-    enginetest::RuntimeFixture fixture;
-    std::unique_ptr<engine::OffscreenBackend> backend;
-    engine::RenderModule render;
-    engine::UiOverlay ui;
     engine::HouseAdProvider* house = nullptr;
     EventLog log;
     std::vector<engine::InputEvent> passed;  // what the game got of the input
@@ -259,7 +241,7 @@ TEST_F(HouseAds, BannerSitsAtItsEdgeAtItsHeightWithoutTakingTouches) {
 TEST(HouseAdsWithoutPanel, EveryShowFailsAndTheMissingFileIsNamed) {
     enginetest::RuntimeFixture fixture;
     testsupport::LogCapture errors(engine::LogLevel::Error);
-    EXPECT_TRUE(engine::InstallServices(fixture.runtime, AdsRequest("house", "/no/such/assets")));
+    EXPECT_TRUE(engine::InstallServices(fixture.runtime, Request("house", "/no/such/assets")));
     EXPECT_EQ(errors.Count("/no/such/assets/prefabs/HouseAdvertisement.json"), 1)
         << errors.Joined();
     EventLog log;

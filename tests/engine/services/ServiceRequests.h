@@ -1,22 +1,24 @@
-// The requests the services tests start with.
 #pragma once
+// Service requests for the services' tests: the advertisements and the store by name, every
+// other service as the tests' double, no data folder (a store keeps its ledger in memory), so
+// nothing of the player's folder is touched.
 
 #include <string>
 #include <utility>
 
 #include "engine/services/Services.h"
 
-namespace testsupport {
+namespace servicestest {
 
-// The advertisements as asked; the other services as the tests' doubles, so nothing of the
-// player's data folder is touched.
-inline engine::ServiceRequest AdsRequest(std::string ads, std::string assetsFolder) {
+inline engine::ServiceRequest Request(std::string ads, std::string assetsFolder,
+                                      std::string store = {}) {
     engine::ServiceRequest request;
     request.ads = std::move(ads);
     request.assetsFolder = std::move(assetsFolder);
+    request.store = std::move(store);
     request.analytics = request.push = request.notifications = request.webView = "scripted";
     request.rating = "scripted";
     return request;
 }
 
-}  // namespace testsupport
+}  // namespace servicestest

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/services/HouseStoreProvider.h"
 #include "engine/services/NetworkReachability.h"
 #include "engine/services/ScriptedAdProvider.h"
+#include "engine/services/ScriptedStoreProvider.h"
 #include "engine/services/ServiceEvent.h"
 #include "engine/services/Services.h"
 #include "tests/engine/services/ServiceRequests.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-using testsupport::AdsRequest;
+using servicestest::Request;
 
 TEST(Services, ReachabilityAnswersAndCanBeFixed) {
     const bool system = engine::IsNetworkReachable();  // whatever this machine has; no crash
@@ -83,7 +85,7 @@ TEST(Services, InstallChoosesTheProviderFromTheTableAndNeverADoubleByDefault) {
         SCOPED_TRACE(std::string("asked for '") + c.asked + "'");
         engine::Runtime runtime;
         testsupport::LogCapture errors(engine::LogLevel::Error);
-        EXPECT_EQ(engine::InstallServices(runtime, AdsRequest(c.asked, "/no/assets")), c.known);
+        EXPECT_EQ(engine::InstallServices(runtime, Request(c.asked, "/no/assets")), c.known);
         ASSERT_TRUE(engine::Services::HasAds());
         auto* scripted = dynamic_cast<engine::ScriptedAdProvider*>(&engine::Services::Ads());
         EXPECT_EQ(scripted ? "scripted" : "house", std::string(c.network));
@@ -96,6 +98,47 @@ TEST(Services, InstallChoosesTheProviderFromTheTableAndNeverADoubleByDefault) {
         EXPECT_EQ(errors.Count("Ready-Skip"), c.known ? 0 : 1) << errors.Joined();
         engine::UninstallServices(runtime);
         EXPECT_FALSE(engine::Services::HasAds());
+    }
+}
+
+TEST(Services, TheStoreIsChosenFromItsOwnTableAndNeverADoubleByDefault) {
+    const auto table = engine::StoreProviders();
+    ASSERT_FALSE(table.empty());
+    EXPECT_STREQ(table[0].name, "house");
+    EXPECT_FALSE(table[0].demandOnly);
+    for (const auto& entry : table.subspan(1)) {
+        EXPECT_TRUE(engine::ScriptedStoreOutcomeFromName(entry.name)) << entry.name;
+        EXPECT_TRUE(entry.demandOnly) << entry.name;
+    }
+    struct Case {
+        const char* asked;
+        bool known;
+        std::optional<engine::ScriptedStoreOutcome> outcome;  // empty: the house store
+    };
+    const Case cases[] = {
+        {"", true, std::nullopt},
+        {"house", true, std::nullopt},
+        {"cancel", true, engine::ScriptedStoreOutcome::Cancel},
+        {"restore-no-ads", true, engine::ScriptedStoreOutcome::RestoreNoAds},
+        {"Succeed", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("asked for '") + c.asked + "'");
+        engine::Runtime runtime;
+        testsupport::LogCapture errors(engine::LogLevel::Error);
+        EXPECT_EQ(engine::InstallServices(runtime, Request("", "/no/assets", c.asked)), c.known);
+        ASSERT_TRUE(engine::Services::HasStore());
+        auto* scripted = dynamic_cast<engine::ScriptedStoreProvider*>(&engine::Services::Store());
+        auto* house = dynamic_cast<engine::HouseStoreProvider*>(&engine::Services::Store());
+        if (c.outcome) {
+            ASSERT_NE(scripted, nullptr);
+            EXPECT_EQ(scripted->outcome, *c.outcome);
+        } else {
+            EXPECT_NE(house, nullptr);
+        }
+        EXPECT_EQ(errors.Count("no provider named 'Succeed'"), c.known ? 0 : 1) << errors.Joined();
+        engine::UninstallServices(runtime);
+        EXPECT_FALSE(engine::Services::HasStore());
     }
 }
 
@@ -180,7 +223,7 @@ TEST(ServiceEvent, ReportsPostedFromAWorkerThreadAreRaisedOnTheMainThreadAtTheFl
 
     // The frame loop's module flushes once a frame.
     engine::Runtime runtime;
-    ASSERT_TRUE(engine::InstallServices(runtime, AdsRequest("ready-complete", "")));
+    ASSERT_TRUE(engine::InstallServices(runtime, Request("ready-complete", "")));
     runtime.Frame(1.0f / 60.0f);
     engine::UninstallServices(runtime);
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(REPORTS));

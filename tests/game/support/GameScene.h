@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
+#include "game/data/PlayerDataStore.h"
 #include "game/stage/PatternTrial.h"
 
 namespace gametest {
@@ -64,6 +65,9 @@ public:
         services.pushMessageFile = pushMessageFile;
         services.alertBoxes = false;
         services.rating = rating;
+        services.store = storeOutcome;
+        services.dataFolder = engine::DataFolder();
+        services.grantFile = SavePath(engine::DataFolder());
         engine::InstallServices(*runtime_, services);
         if (!trialPattern.empty()) PatternTrial::Install(trialPattern, false);
         screenHeight_ = screenHeight;
@@ -155,6 +159,8 @@ public:
     // The rating service (see RatingService.cpp): the scripted one postpones every dialog
     // without a screen; "house" shows the dialog. Set before Load.
     std::string rating = "scripted";
+    // The store by name (see --store; "house" for the checkout sheet); set before Load.
+    std::string storeOutcome = "succeed";
     // Every frame drawn into memory, for pictures; set before Load.
     bool offscreen = false;
     // A pattern trial ("POOL/NAME", as --pattern); set before Load.

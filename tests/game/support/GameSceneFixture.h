@@ -42,6 +42,7 @@ protected:
         scene_->rating = rating;
         scene_->trialPattern = trialPattern;
         scene_->messaging = messaging;
+        scene_->storeOutcome = storeOutcome;
         std::string error;
         ASSERT_TRUE(scene_->Load(error, screenWidth, screenHeight)) << error;
         gm = scene_->gm;
@@ -62,7 +63,7 @@ protected:
         return scene_->RunUntil(done, limit);
     }
 
-    // Set before Load: every frame drawn into memory; a pattern trial ("POOL/NAME").
+    // Set before Load: every frame drawn into memory; a pattern trial ("POOL/NAME"); the store.
     bool offscreen = false;
     std::string trialPattern;
     // Analytics, push messages, notifications and the web view: "scripted", or "" for the
@@ -70,6 +71,8 @@ protected:
     std::string messaging = "scripted";
     // The rating service by name (GameScene::rating).
     std::string rating = "scripted";
+    // The store by name (see --store; "house" for the checkout sheet).
+    std::string storeOutcome = "succeed";
 
     GameManager* gm = nullptr;
     std::vector<std::string> changes;  // "state READY", "stage 2", "coins 1", ...

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Fader.h"
 #include "game/core/Moon.h"
+#include "game/obstacles/Death.h"
 #include "game/player/Frog.h"
 #include "tests/game/support/GameSceneFixture.h"
 
@@ -93,6 +94,19 @@ protected:
         frog.gameObject->GetComponent<engine::RigidBody2D>()->SetVelocity({0.0f, 15.0f});
         ASSERT_TRUE(
             RunUntil([&] { return gm->_playerState == PlayerState::STAGECLEAR; }, 2 * SECOND));
+    }
+    // A deadly piece straight above the frog, high enough up the stage for a revival.
+    void DieHighUp() {
+        const float y = gm->GoalLine()->Position().y * 0.4f;
+        engine::GameObject* urchin = engine::GameObject::Create("Urchin");
+        urchin->transform->SetPosition({0.0f, y + 2.0f, 0.0f});
+        auto* box = urchin->AddComponent<engine::BoxCollider2D>();
+        box->SetSize({3.0f, 1.0f});
+        box->SetTrigger(true);
+        urchin->AddComponent<Death>();
+        Frog& frog = TheFrog();
+        frog.transform->SetPosition({0.0f, y, 0.0f});
+        frog.gameObject->GetComponent<engine::RigidBody2D>()->SetVelocity({0.0f, 8.0f});
     }
 };
 
