@@ -2,7 +2,18 @@
 
 #include "engine/assets/JsonReader_internal.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace engine {
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 bool ReadDataFields(std::string_view text, const std::string& fileName, std::string_view kind,
                     DataFields fields, void* target, std::string* error) {

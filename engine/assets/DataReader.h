@@ -14,6 +14,7 @@
 // the same words with DataError.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,20 @@ bool ReadData(std::string_view text, const std::string& fileName, std::string_vi
         text, fileName, kind,
         [](void* target, FieldVisitor& visitor) { static_cast<T*>(target)->Fields(visitor); }, &out,
         error);
+}
+
+// The whole file at `path` as bytes; nothing when it cannot be opened.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// ReadData on the file at `path`; a file that cannot be opened is "PATH: cannot be read".
+template <class T>
+bool ReadDataFile(const std::string& path, std::string_view kind, T& out, std::string* error) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
+        if (error) *error = path + ": cannot be read";
+        return false;
+    }
+    return ReadData(*text, path, kind, out, error);
 }
 
 // A problem found after the read, in the reader's words: FILE: KIND field "FIELD" PROBLEM.

@@ -1,10 +1,10 @@
 #include "engine/assets/SceneLoader.h"
 
+#include "engine/assets/DataReader.h"
+
 // Sections: 1. reading fields from JSON  2. building objects from JSON  3. copying live
 // objects  4. prefabs  5. scene files and background loads.
 
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -142,9 +142,8 @@ GameObject* BuildObject(const Json& data, Transform* parent, Scene* scene,
                 behaviour->SetEnabled(enabled->get<bool>());
             }
             JsonReader(context, path, typeName, &context.references)
-                .Read(
-                    entry, [&](FieldVisitor& f) { info->fields(*component, f); },
-                    {"type", "enabled"});
+                .Read(entry, [&](FieldVisitor& f) { info->fields(*component, f); },
+                      {"type", "enabled"});
             if (context.Failed()) return object;
         }
     }
@@ -448,14 +447,6 @@ void DropHalfBuilt(Scene& scene) {
 
 // Roots built per frame while a scene loads in the background.
 constexpr std::size_t ROOTS_PER_STEP = 4;
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class FileSceneLoadJob final : public SceneLoadJob {
 public:

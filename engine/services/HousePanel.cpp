@@ -1,9 +1,8 @@
 #include "engine/services/HousePanel.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
+#include "engine/assets/DataReader.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -18,15 +17,13 @@ namespace engine {
 std::shared_ptr<const Prefab> HousePanel::LoadPrefab(const std::string& assetsFolder,
                                                      const char* relativePath, const char* what) {
     const std::string path = assetsFolder + "/" + relativePath;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
         LogError("%s: cannot read %s; none can be shown", what, path.c_str());
         return nullptr;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     std::string error;
-    std::shared_ptr<const Prefab> prefab = Prefab::Parse(text.str(), path, &error);
+    std::shared_ptr<const Prefab> prefab = Prefab::Parse(*text, path, &error);
     if (!prefab) LogError("%s: %s; none can be shown", what, error.c_str());
     return prefab;
 }

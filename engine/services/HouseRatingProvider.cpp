@@ -1,7 +1,5 @@
 #include "engine/services/HouseRatingProvider.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -10,15 +8,10 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/services/WebAddress.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -44,14 +37,6 @@ void SetLabel(GameObject* root, const char* buttonPath, const std::string& text)
     if (auto* label = Part<Text>(root, std::string(buttonPath) + "/Label")) label->SetText(text);
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 void RatingAddresses::Fields(FieldVisitor& f) {
@@ -68,50 +53,32 @@ bool IsHttpsAddress(const std::string& url) {
 HouseRatingProvider::HouseRatingProvider(std::shared_ptr<const Prefab> panel,
                                          RatingAddresses addresses, PageOpener openPage,
                                          RatingPolicy policy)
-    : prefab_(std::move(panel)),
+    : panel_(std::move(panel)),
       addresses_(std::move(addresses)),
       openPage_(openPage ? std::move(openPage) : PageOpener(OpenInBrowser)),
       policy_(std::move(policy)) {}
 
 std::unique_ptr<HouseRatingProvider> HouseRatingProvider::FromAssets(
     const std::string& assetsFolder) {
-    std::shared_ptr<const Prefab> prefab;
-    const std::string panelPath = assetsFolder + "/" + PANEL_PREFAB;
-    if (const std::optional<std::string> text = ReadText(panelPath)) {
-        std::string error;
-        prefab = Prefab::Parse(*text, panelPath, &error);
-        if (!prefab) LogError("rating dialog: %s; none can be shown", error.c_str());
-    } else {
-        LogError("rating dialog: cannot read %s; none can be shown", panelPath.c_str());
-    }
+    std::shared_ptr<const Prefab> prefab =
+        HousePanel::LoadPrefab(assetsFolder, PANEL_PREFAB, "rating dialog");
     RatingAddresses addresses;
     const std::string addressPath = assetsFolder + "/" + ADDRESSES;
-    if (const std::optional<std::string> text = ReadText(addressPath)) {
-        std::string error;
-        if (!ReadData(*text, addressPath, "rating addresses", addresses, &error)) {
-            LogError("rating dialog: %s; rate and feedback open nothing", error.c_str());
-            addresses = {};
-        }
-    } else {
-        LogError("rating dialog: cannot read %s; rate and feedback open nothing",
-                 addressPath.c_str());
+    if (std::string error; !ReadDataFile(addressPath, "rating addresses", addresses, &error)) {
+        LogError("rating dialog: %s; rate and feedback open nothing", error.c_str());
+        addresses = {};
     }
     return std::make_unique<HouseRatingProvider>(std::move(prefab), std::move(addresses));
 }
 
-HouseRatingProvider::~HouseRatingProvider() {
-    if (GameObject* panel = panel_.Get(); panel && Runtime::HasCurrent()) {
-        panel->SetActive(false);
-        Destroy(panel);
-    }
-}
+HouseRatingProvider::~HouseRatingProvider() = default;
 
 GameObject* HouseRatingProvider::Panel() const {
-    return panel_.Get();
+    return panel_.Root();
 }
 
 bool HouseRatingProvider::CanRequest() const {
-    return prefab_ != nullptr && policy_.Allows();
+    return panel_.HasPrefab() && policy_.Allows();
 }
 
 bool HouseRatingProvider::Request(const RatingDialogTexts& texts, std::function<bool()> isMoment) {
@@ -121,11 +88,9 @@ bool HouseRatingProvider::Request(const RatingDialogTexts& texts, std::function<
 }
 
 bool HouseRatingProvider::EnsurePanel() {
-    if (panel_.Get()) return true;
-    if (!prefab_ || !Runtime::HasCurrent()) return false;
-    GameObject* panel = prefab_->Instantiate();
-    DontDestroyOnLoad(*panel);
-    panel_ = panel;
+    bool made = false;
+    GameObject* panel = panel_.Ensure(&made);
+    if (!made) return panel != nullptr;
     const auto on = [&](const std::string& path, std::function<void()> action) {
         if (auto* button = Part<Button>(panel, path)) button->OnClick().Add(std::move(action));
     };
@@ -152,9 +117,9 @@ void HouseRatingProvider::Show() {
     }
     showing_ = true;
     stars_ = 0;
-    pressPassed_ = false;
+    panel_.ResetPress();
     policy_.RecordShown();
-    GameObject* root = panel_.Get();
+    GameObject* root = panel_.Root();
     const RatingDialogTexts& texts = pending_->texts;
     if (auto* title = Part<Text>(root, TITLE)) title->SetText(texts.title);
     SetLabel(root, POSTPONE_BUTTON, texts.postponeButtonText);
@@ -199,7 +164,7 @@ void HouseRatingProvider::Tick(float /*realDeltaSeconds*/) {
 }
 
 void HouseRatingProvider::Refresh() {
-    GameObject* root = panel_.Get();
+    GameObject* root = panel_.Root();
     if (!root) return;
     SetActive(root, DIALOG, showing_);
     if (!showing_ || !pending_) return;
@@ -221,46 +186,8 @@ void HouseRatingProvider::Refresh() {
     SetActive(root, CANCEL_BUTTON, chosen);
 }
 
-bool HouseRatingProvider::OnDialogButton(glm::vec2 topLeft) const {
-    EventSystem* events = EventSystem::Current();
-    GameObject* root = panel_.Get();
-    if (!events || !root) return false;
-    thread_local std::vector<RaycastHit> hits;
-    const glm::vec2 screen(Canvas::ScreenSize());
-    events->RaycastAll({topLeft.x, screen.y - topLeft.y}, hits);
-    if (hits.empty()) return false;
-    auto* button = dynamic_cast<Button*>(FindEventHandler<PointerHandler>(hits.front().gameObject));
-    return button && button->transform->IsChildOf(*root->transform);
-}
-
 void HouseRatingProvider::FilterInput(std::vector<InputEvent>& events) {
-    if (!showing_) return;
-    std::vector<InputEvent> kept;
-    kept.reserve(events.size());
-    for (const InputEvent& event : events) {
-        switch (event.type) {
-            case InputEvent::Type::PointerDown:
-                pressPassed_ = OnDialogButton(event.position);
-                if (pressPassed_) kept.push_back(event);
-                break;
-            case InputEvent::Type::PointerMove:
-                if (pressPassed_) kept.push_back(event);
-                break;
-            case InputEvent::Type::KeyDown:
-                if (event.key == Key::Escape || event.key == Key::Back)
-                    Finish(RatingOutcome::Postponed);
-                break;
-            case InputEvent::Type::PointerUp:
-                pressPassed_ = false;
-                kept.push_back(event);
-                break;
-            case InputEvent::Type::Fingers:
-            case InputEvent::Type::KeyUp:
-                kept.push_back(event);
-                break;
-        }
-    }
-    events = std::move(kept);
+    if (showing_) panel_.FilterModal(events, [this] { Finish(RatingOutcome::Postponed); });
 }
 
 }  // namespace engine

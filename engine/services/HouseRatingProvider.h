@@ -7,8 +7,7 @@
 // store page in the system browser, feedback the feedback page; both addresses come from a data
 // asset (ADDRESSES), and only https addresses are ever opened. Escape or Back postpones.
 //
-// While the dialog is up the game under it gets no press, move or key (releases pass on): only
-// a press on one of its buttons goes through, to the interface.
+// While the dialog is up it is modal as every house panel is (HousePanel.h).
 
 #include <cstdint>
 #include <functional>
@@ -16,9 +15,7 @@
 #include <optional>
 #include <string>
 
-#include <glm/vec2.hpp>
-
-#include "engine/core/Object.h"
+#include "engine/services/HousePanel.h"
 #include "engine/services/RatingPolicy.h"
 #include "engine/services/RatingProvider.h"
 
@@ -92,20 +89,17 @@ private:
     void Finish(RatingOutcome outcome);
     void OpenPage(const std::string& url, const char* which);
     void Refresh();
-    bool OnDialogButton(glm::vec2 topLeftPixels) const;
 
-    std::shared_ptr<const Prefab> prefab_;
+    HousePanel panel_;
     RatingAddresses addresses_;
     PageOpener openPage_;
     RatingPolicy policy_;
-    Ref<GameObject> panel_;
     std::optional<PendingRequest> pending_;
     bool showing_ = false;
     int stars_ = 0;
     // Raised on the next Tick, so a button's press has been handled first.
     std::optional<RatingOutcome> finished_;
     int finishedStars_ = 0;
-    bool pressPassed_ = false;
 };
 
 }  // namespace engine
