@@ -6,4 +6,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterObstacleComponents(registry);
     RegisterServiceComponents(registry);
     RegisterStageComponents(registry);
+    RegisterShopComponents(registry);
 }

@@ -12,5 +12,6 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry);
 void RegisterObstacleComponents(engine::ComponentRegistry& registry);
 void RegisterStageComponents(engine::ComponentRegistry& registry);
 void RegisterServiceComponents(engine::ComponentRegistry& registry);
+void RegisterShopComponents(engine::ComponentRegistry& registry);
 
 void RegisterGameComponents(engine::ComponentRegistry& registry);

@@ -65,6 +65,34 @@ void UiMeshWriter::AddFan(const glm::vec2* points, const glm::vec2* uvs, int cou
     }
 }
 
+void UiMeshWriter::AddTriangles(const glm::vec2* points, const glm::vec2* uvs,
+                                const glm::vec4* colors, int count, const int* indices,
+                                int indexCount) {
+    int kept = 0;
+    for (int t = 0; t + 2 < indexCount; t += 3)
+        if (std::all_of(indices + t, indices + t + 3, [&](int i) { return i >= 0 && i < count; }))
+            kept += 3;
+    if (count <= 0 || kept == 0) return;
+    const DrawSpan span = mesh_.Append(texture_, material_, BlendMode::Alpha, count, kept);
+    const glm::vec4 tint = glm::vec4(color_) / 255.0f;
+    for (int i = 0; i < count; ++i) {
+        DrawVertex vertex = Vertex(points[i], uvs[i]);
+        const glm::u8vec4 c = ToColor8(colors[i] * tint);
+        vertex.r = c.r;
+        vertex.g = c.g;
+        vertex.b = c.b;
+        vertex.a = c.a;
+        span.vertices[i] = vertex;
+    }
+    int* out = span.indices;
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        if (!std::all_of(indices + t, indices + t + 3, [&](int i) { return i >= 0 && i < count; }))
+            continue;
+        for (int k = 0; k < 3; ++k)
+            *out++ = span.baseVertex + indices[t + k];
+    }
+}
+
 glm::mat4 LocalToScreen(const glm::mat4& localToWorld, int screenHeight) {
     glm::mat4 flip(1.0f);
     flip[1][1] = -1.0f;
