@@ -122,6 +122,9 @@ public:
     // The random button: buys a random skin not yet owned at the single price.
     void RandomPurchase();
     void PurchaseNewSkin(int finalPrice);
+    // The random purchase's pick: a candidate at a uniformly drawn place of the list, from the
+    // shared generator; -1 for an empty list.
+    static int PickRandomSkin(const std::vector<int>& candidates);
 
     void Awake() override;
     void Start() override;

@@ -109,6 +109,12 @@ void ScrollRectSnap::PurchaseNewSkin(int finalPrice) {
     SetBuyAction(BuyAction::Select);
 }
 
+int ScrollRectSnap::PickRandomSkin(const std::vector<int>& candidates) {
+    if (candidates.empty()) return -1;
+    const int at = engine::Random::Range(0, static_cast<int>(candidates.size()));
+    return candidates[static_cast<std::size_t>(at)];
+}
+
 // ---- The screen locked while a purchase animates -----------------------------------------------
 
 void ScrollRectSnap::LockScreen() {
@@ -192,8 +198,7 @@ engine::Routine ScrollRectSnap::RandomPurchaseProcess() {
         co_return;
     }
 
-    const int picked =
-        candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    const int picked = PickRandomSkin(candidates);
     minButtonNum = picked;
     engine::RectTransform* strip = panel.Get();
     const float x0 = strip ? strip->transform->LocalPosition().x : 0.0f;

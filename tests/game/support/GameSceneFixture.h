@@ -40,6 +40,7 @@ protected:
         scene_ = std::make_unique<GameScene>();
         scene_->offscreen = offscreen;
         scene_->trialPattern = trialPattern;
+        scene_->adsOutcome = adsOutcome;
         std::string error;
         ASSERT_TRUE(scene_->Load(error, screenWidth, screenHeight)) << error;
         gm = scene_->gm;
@@ -60,9 +61,11 @@ protected:
         return scene_->RunUntil(done, limit);
     }
 
-    // Set before Load: every frame drawn into memory; a pattern trial ("POOL/NAME").
+    // Set before Load: every frame drawn into memory; a pattern trial ("POOL/NAME"); the
+    // scripted advertisements' outcome (as --ads).
     bool offscreen = false;
     std::string trialPattern;
+    std::string adsOutcome = "ready-complete";
 
     GameManager* gm = nullptr;
     std::vector<std::string> changes;  // "state READY", "stage 2", "coins 1", ...
