@@ -56,37 +56,55 @@ void SkeletonGraphic::LateUpdate() {
     }
 }
 
-void SkeletonGraphic::Populate(DrawRecording& mesh, const UiDrawContext& context) {
-    SkeletonRenderer* figure = Figure();
+void SkeletonGraphic::PrepareBatches(SkeletonRenderer& figure) {
     RenderModule* module = RenderModule::Current();
-    if (!figure || !module) return;
-    const SkeletonMesh& built = figure->BuildMesh();
-    drawnRevision_ = figure->MeshRevision();
-    UiMeshWriter writer(mesh, LocalToScreen(transform->LocalToWorldMatrix(), context.screenHeight),
-                        VertexColor());
-    for (const SkeletonBatch& batch : built.Batches()) {
+    const SkeletonMesh& built = figure.BuildMesh();
+    if (preparedRevision_ == figure.MeshRevision() && preparedScale_ == unitScale_ &&
+        preparedModule_ == module)
+        return;
+    preparedRevision_ = figure.MeshRevision();
+    preparedScale_ = unitScale_;
+    preparedModule_ = module;
+    batchCount_ = 0;
+    if (!module) return;
+    if (batches_.size() < built.Batches().size()) batches_.resize(built.Batches().size());
+    for (const SkeletonBatch& source : built.Batches()) {
+        Batch& batch = batches_[batchCount_++];
         // A missing image comes back as the library's placeholder, reported once.
-        const std::shared_ptr<const Sprite> sprite = module->Sprites().Get(batch.image);
+        const std::shared_ptr<const Sprite> sprite = module->Sprites().Get(source.image);
         glm::vec2 uvMin(0.0f), uvMax(1.0f);  // the sprite's part of its texture, v up
         if (sprite && sprite->texture) {
             uvMin = sprite->UvMin();
             uvMax = sprite->UvMax();
         }
-        writer.SetTexture(sprite ? sprite->texture : nullptr);
-        points_.clear();
-        uvs_.clear();
-        colors_.clear();
-        for (const SkeletonVertex& vertex : batch.vertices) {
-            points_.push_back(vertex.position * unitScale_);
+        batch.texture = sprite ? sprite->texture : nullptr;
+        batch.points.clear();
+        batch.uvs.clear();
+        batch.colors.clear();
+        for (const SkeletonVertex& vertex : source.vertices) {
+            batch.points.push_back(vertex.position * unitScale_);
             // Skeleton uvs and the draw list both count v from the top; sprites from the bottom.
-            uvs_.emplace_back(uvMin.x + (uvMax.x - uvMin.x) * vertex.uv.x,
-                              (1.0f - uvMax.y) + (uvMax.y - uvMin.y) * vertex.uv.y);
-            colors_.push_back(vertex.color);
+            batch.uvs.emplace_back(uvMin.x + (uvMax.x - uvMin.x) * vertex.uv.x,
+                                   (1.0f - uvMax.y) + (uvMax.y - uvMin.y) * vertex.uv.y);
+            batch.colors.push_back(ToColor8(vertex.color));
         }
-        indices_.assign(batch.indices.begin(), batch.indices.end());
-        writer.AddTriangles(points_.data(), uvs_.data(), colors_.data(),
-                            static_cast<int>(points_.size()), indices_.data(),
-                            static_cast<int>(indices_.size()));
+        batch.indices.assign(source.indices.begin(), source.indices.end());
+    }
+}
+
+void SkeletonGraphic::Populate(DrawRecording& mesh, const UiDrawContext& context) {
+    SkeletonRenderer* figure = Figure();
+    if (!figure) return;
+    PrepareBatches(*figure);
+    drawnRevision_ = figure->MeshRevision();
+    UiMeshWriter writer(mesh, LocalToScreen(transform->LocalToWorldMatrix(), context.screenHeight),
+                        VertexColor());
+    for (std::size_t b = 0; b < batchCount_; ++b) {
+        const Batch& batch = batches_[b];
+        writer.SetTexture(batch.texture);
+        writer.AddTriangles(batch.points.data(), batch.uvs.data(), batch.colors.data(),
+                            static_cast<int>(batch.points.size()), batch.indices.data(),
+                            static_cast<int>(batch.indices.size()));
     }
 }
 

@@ -7,8 +7,10 @@
 // without a renderer beside it, and is never hit by the pointer unless made a raycast target.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -18,6 +20,7 @@
 namespace engine {
 
 class SkeletonRenderer;
+class Texture;
 
 class SkeletonGraphic final : public Graphic {
 public:
@@ -38,10 +41,21 @@ private:
     float unitScale_ = DEFAULT_UNIT_SCALE;
     mutable Ref<SkeletonRenderer> figure_;
     std::uint64_t drawnRevision_ = 0;
-    // Scratch, kept between builds.
-    std::vector<glm::vec2> points_, uvs_;
-    std::vector<glm::vec4> colors_;
-    std::vector<int> indices_;
+    // The figure's batches in canvas units with their sprites' uvs, made again only when its
+    // mesh or the scale changed: a figure that only moves (a card on a moving strip) just
+    // writes them again.
+    struct Batch {
+        std::shared_ptr<const Texture> texture;
+        std::vector<glm::vec2> points, uvs;
+        std::vector<glm::u8vec4> colors;
+        std::vector<int> indices;
+    };
+    void PrepareBatches(SkeletonRenderer& figure);
+    std::vector<Batch> batches_;
+    std::size_t batchCount_ = 0;
+    std::uint64_t preparedRevision_ = 0;
+    float preparedScale_ = 0.0f;
+    const void* preparedModule_ = nullptr;
 };
 
 }  // namespace engine

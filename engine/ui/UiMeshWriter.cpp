@@ -66,18 +66,24 @@ void UiMeshWriter::AddFan(const glm::vec2* points, const glm::vec2* uvs, int cou
 }
 
 void UiMeshWriter::AddTriangles(const glm::vec2* points, const glm::vec2* uvs,
-                                const glm::vec4* colors, int count, const int* indices,
+                                const glm::u8vec4* colors, int count, const int* indices,
                                 int indexCount) {
-    int kept = 0;
-    for (int t = 0; t + 2 < indexCount; t += 3)
-        if (std::all_of(indices + t, indices + t + 3, [&](int i) { return i >= 0 && i < count; }))
-            kept += 3;
-    if (count <= 0 || kept == 0) return;
+    if (count <= 0 || indexCount < 3) return;
+    auto inside = [count](int i) { return i >= 0 && i < count; };
+    const int whole = indexCount - indexCount % 3;
+    int kept = whole;
+    if (!std::all_of(indices, indices + whole, inside)) {
+        kept = 0;
+        for (int t = 0; t < whole; t += 3)
+            if (inside(indices[t]) && inside(indices[t + 1]) && inside(indices[t + 2])) kept += 3;
+        if (kept == 0) return;
+    }
     const DrawSpan span = mesh_.Append(texture_, material_, BlendMode::Alpha, count, kept);
-    const glm::vec4 tint = glm::vec4(color_) / 255.0f;
+    const bool plain = color_ == glm::u8vec4(255);
     for (int i = 0; i < count; ++i) {
         DrawVertex vertex = Vertex(points[i], uvs[i]);
-        const glm::u8vec4 c = ToColor8(colors[i] * tint);
+        glm::u8vec4 c = colors[i];
+        if (!plain) c = glm::u8vec4((glm::uvec4(c) * glm::uvec4(color_) + 127u) / 255u);
         vertex.r = c.r;
         vertex.g = c.g;
         vertex.b = c.b;
@@ -85,11 +91,13 @@ void UiMeshWriter::AddTriangles(const glm::vec2* points, const glm::vec2* uvs,
         span.vertices[i] = vertex;
     }
     int* out = span.indices;
-    for (int t = 0; t + 2 < indexCount; t += 3) {
-        if (!std::all_of(indices + t, indices + t + 3, [&](int i) { return i >= 0 && i < count; }))
+    for (int t = 0; t < whole; t += 3) {
+        if (kept != whole && !(inside(indices[t]) && inside(indices[t + 1]) && inside(indices[t + 2])))
             continue;
-        for (int k = 0; k < 3; ++k)
-            *out++ = span.baseVertex + indices[t + k];
+        out[0] = span.baseVertex + indices[t];
+        out[1] = span.baseVertex + indices[t + 1];
+        out[2] = span.baseVertex + indices[t + 2];
+        out += 3;
     }
 }
 

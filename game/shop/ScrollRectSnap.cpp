@@ -106,6 +106,7 @@ void ScrollRectSnap::OnEnable() {
     seenCoins_ = gm ? gm->CurrCoin() : 0;
     describedCard_ = -1;
     keyTarget_ = -1;
+    pointerKnown_ = false;
 }
 
 void ScrollRectSnap::OnDisable() {
@@ -242,9 +243,23 @@ bool ScrollRectSnap::IsPointerOverUIObject() {
     return true;
 }
 
+bool ScrollRectSnap::PointerOverUiNow() {
+    const engine::EventSystem* events = engine::EventSystem::Current();
+    const glm::vec3 pointer = engine::Input::MousePosition();
+    const bool still = pointerKnown_ && events == lastEvents_ && pointer == lastPointer_ &&
+                       !engine::Input::GetMouseButton() && !engine::Input::GetMouseButtonDown() &&
+                       !engine::Input::GetMouseButtonUp();
+    if (still) return pointerOverUi_;
+    pointerOverUi_ = IsPointerOverUIObject();
+    pointerKnown_ = true;
+    lastEvents_ = events;
+    lastPointer_ = pointer;
+    return pointerOverUi_;
+}
+
 void ScrollRectSnap::UpdateDragState() {
     engine::ScrollRect* view = rectFaster.Get();
-    if (!IsPointerOverUIObject()) {
+    if (!PointerOverUiNow()) {
         if (view && !view->Enabled()) view->SetEnabled(true);
         isButtonOnUI = false;
     } else if (!dragging) {

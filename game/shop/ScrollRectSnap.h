@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -141,6 +143,10 @@ private:
     void MinButtonChanged();
     void UpdateSkinDescription();
     void UpdateDragState();
+    // The pointer test as the drag state needs it: made again whenever the pointer moved, is
+    // held, went down or up, or the event system changed; otherwise the last answer stands (a
+    // pointer at rest over an unchanged screen is over the same element).
+    bool PointerOverUiNow();
     void UpdateKeys();
     void UpdateButtonState();
     void LerpToButton(int destValue);
@@ -171,5 +177,9 @@ private:
     int describedLanguage_ = -1;
     int selectLanguage_ = -1;
     int seenCoins_ = -1;
+    bool pointerKnown_ = false;
+    bool pointerOverUi_ = true;
+    glm::vec3 lastPointer_{0.0f};
+    const void* lastEvents_ = nullptr;
     std::string scratch_;
 };
