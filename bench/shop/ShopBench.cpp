@@ -41,8 +41,8 @@ void SpinTo(ScrollRectSnap& snap, int frame) {
     const int leg = frame / spinFrames;
     const float p = static_cast<float>(frame % spinFrames) / static_cast<float>(spinFrames);
     const float s = SmootherStep(p);
-    const float end = -static_cast<float>(snap.buttonDistance) *
-                      static_cast<float>(snap.buttons.size() - 1);
+    const float end =
+        -static_cast<float>(snap.buttonDistance) * static_cast<float>(snap.buttons.size() - 1);
     const float x = leg % 2 == 0 ? end * s : end * (1.0f - s);
     snap.panel.Get()->transform->SetLocalPosition({x, 0.0f, 0.0f});
 }

@@ -92,7 +92,8 @@ void UiMeshWriter::AddTriangles(const glm::vec2* points, const glm::vec2* uvs,
     }
     int* out = span.indices;
     for (int t = 0; t < whole; t += 3) {
-        if (kept != whole && !(inside(indices[t]) && inside(indices[t + 1]) && inside(indices[t + 2])))
+        if (kept != whole &&
+            !(inside(indices[t]) && inside(indices[t + 1]) && inside(indices[t + 2])))
             continue;
         out[0] = span.baseVertex + indices[t];
         out[1] = span.baseVertex + indices[t + 1];

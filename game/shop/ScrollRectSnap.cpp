@@ -74,8 +74,8 @@ void ScrollRectSnap::Fields(engine::FieldVisitor& f) {
 void ScrollRectSnap::Awake() {
     distance.assign(buttons.size(), 0.0f);
     if (buttons.size() >= 2 && buttons[0].Get() && buttons[1].Get()) {
-        buttonDistance = static_cast<int>(
-            std::fabs(buttons[1].Get()->AnchoredPosition().x - buttons[0].Get()->AnchoredPosition().x));
+        buttonDistance = static_cast<int>(std::fabs(buttons[1].Get()->AnchoredPosition().x -
+                                                    buttons[0].Get()->AnchoredPosition().x));
     } else {
         engine::LogError("ScrollRectSnap %s: needs two cards to measure their spacing",
                          gameObject->Path().c_str());
@@ -97,8 +97,8 @@ void ScrollRectSnap::OnEnable() {
     const int worn = gm ? gm->SkinIdx() : 0;
     minButtonNum = worn;
     if (engine::RectTransform* strip = panel.Get())
-        strip->SetAnchoredPosition({-static_cast<float>(buttonDistance) * worn,
-                                    strip->AnchoredPosition().y});
+        strip->SetAnchoredPosition(
+            {-static_cast<float>(buttonDistance) * worn, strip->AnchoredPosition().y});
     UpdateProgressBar();
     UpdatePrice();
     InitiateBuyRandomButton();
@@ -421,7 +421,8 @@ void ScrollRectSnap::UpdateProgressBar() {
         const std::size_t owned = gm->CurrSkinData().size();
         const std::size_t cards = buttons.size();
         if (engine::Image* bar = skinProgressBar.Get())
-            bar->SetFillAmount(cards ? static_cast<float>(owned) / static_cast<float>(cards) : 0.0f);
+            bar->SetFillAmount(cards ? static_cast<float>(owned) / static_cast<float>(cards)
+                                     : 0.0f);
         if (engine::Text* text = skinProgressBar_Text.Get())
             text->SetText(std::to_string(owned) + "/" + std::to_string(cards));
     }

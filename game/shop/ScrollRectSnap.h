@@ -172,8 +172,8 @@ private:
 
     BuyAction buyAction_ = BuyAction::None;
     std::vector<engine::RaycastHit> results_;
-    int keyTarget_ = -1;         // the card the arrow keys sent the strip to, or -1
-    int describedCard_ = -1;     // what the name label shows now, in which language
+    int keyTarget_ = -1;      // the card the arrow keys sent the strip to, or -1
+    int describedCard_ = -1;  // what the name label shows now, in which language
     int describedLanguage_ = -1;
     int selectLanguage_ = -1;
     int seenCoins_ = -1;

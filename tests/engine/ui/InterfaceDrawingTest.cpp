@@ -26,8 +26,8 @@ constexpr const char* FIGURE = R"({"name": "figure",
                           "hat": {"hat": {"image": "green", "width": 1, "height": 1}}}}})";
 
 engine::SkeletonRenderer* Figure(UiScene& ui, float unitScale) {
-    for (const auto& [name, color] : {std::pair{"red", glm::vec4(1, 0, 0, 1)},
-                                      std::pair{"green", glm::vec4(0, 1, 0, 1)}})
+    for (const auto& [name, color] :
+         {std::pair{"red", glm::vec4(1, 0, 0, 1)}, std::pair{"green", glm::vec4(0, 1, 0, 1)}})
         ui.render.Sprites().Add(
             engine::Sprite::FromTexture(name, engine::Texture::Solid(name, 8, 8, color)));
     std::string error;

@@ -70,7 +70,8 @@ TEST_F(ShopTest, AFlingGlidesOnItsOwnSpeedAndSnapsOnlyOnceSlow) {
     OpenSkins();
     // A quick swipe on the bare background, to the left.
     Press(900, 1000);
-    for (int i = 1; i <= 4; ++i) Drag(900.0f - 150.0f * i, 1000);
+    for (int i = 1; i <= 4; ++i)
+        Drag(900.0f - 150.0f * i, 1000);
     Release();
     const engine::ScrollRect& view = *Snap().rectFaster.Get();
     ASSERT_GT(view.Velocity().x * view.Velocity().x, ScrollRectSnap::LERP_TRIGGER_VELOCITY_SQR);
@@ -88,7 +89,8 @@ TEST_F(ShopTest, AFlingGlidesOnItsOwnSpeedAndSnapsOnlyOnceSlow) {
     ASSERT_TRUE(RunUntil([&] { return Snap().isButtonCentered; }, 3 * SECOND));
     const int card = Snap().minButtonNum;
     EXPECT_GT(card, 1);
-    EXPECT_FLOAT_EQ(Strip().AnchoredPosition().x, -Snap().buttonDistance * static_cast<float>(card));
+    EXPECT_FLOAT_EQ(Strip().AnchoredPosition().x,
+                    -Snap().buttonDistance * static_cast<float>(card));
 }
 
 TEST_F(ShopTest, ATouchOnAButtonDoesNotScrollAndOneOnTheBackgroundDoes) {
@@ -97,14 +99,16 @@ TEST_F(ShopTest, ATouchOnAButtonDoesNotScrollAndOneOnTheBackgroundDoes) {
     // Across the strip from the random button: nothing moves, nothing is pressed into a drag.
     const float start = Strip().AnchoredPosition().x;
     Press(290, 1590);
-    for (int i = 1; i <= 6; ++i) Drag(290.0f - 30.0f * i, 1590);
+    for (int i = 1; i <= 6; ++i)
+        Drag(290.0f - 30.0f * i, 1590);
     Release();
     Frames(SECOND);
     EXPECT_FLOAT_EQ(Strip().AnchoredPosition().x, start);
     EXPECT_EQ(Snap().minButtonNum, 0);
 
     Press(700, 1000);
-    for (int i = 1; i <= 6; ++i) Drag(700.0f - 60.0f * i, 1000);
+    for (int i = 1; i <= 6; ++i)
+        Drag(700.0f - 60.0f * i, 1000);
     Release();
     ASSERT_TRUE(RunUntil([&] { return Snap().isButtonCentered; }, 3 * SECOND));
     EXPECT_GT(Snap().minButtonNum, 0);

@@ -26,7 +26,8 @@ TEST_F(ShopTest, AFirstRunShowsOneOfTwentyEightInEveryCounterAndNoCoins) {
         EXPECT_EQ(text.Get()->GetText(), "1/28") << text.Get()->gameObject->Path();
     EXPECT_EQ(gm->coinText.Get()->GetText(), "0");
     EXPECT_EQ(gm->SkinIdx(), 0);
-    for (const char* line : {"coins 0", "skins 1", "skin 0"}) EXPECT_TRUE(Logged(changes, line)) << line;
+    for (const char* line : {"coins 0", "skins 1", "skin 0"})
+        EXPECT_TRUE(Logged(changes, line)) << line;
 }
 
 TEST_F(ShopTest, APickedUpCoinWaitsForTheNextSaveAndARewardedOneIsSavedAtOnce) {
@@ -85,7 +86,8 @@ TEST_F(ShopTest, TheStoredSkinIsWornOnlyWhenItIsOwned) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
-        if (c.stored) engine::SettingsStore::Main().SetInt(SettingsKeys::USER_SKIN_SELECTED, *c.stored);
+        if (c.stored)
+            engine::SettingsStore::Main().SetInt(SettingsKeys::USER_SKIN_SELECTED, *c.stored);
         OpenWith(0, 0, c.owned);
         EXPECT_EQ(gm->SkinIdx(), c.worn);
         PlayFromTheLobby();

@@ -39,13 +39,14 @@ protected:
     // Starts the game on a save holding `coins` and the skins 0..owned-1 (or `skins`).
     void OpenWith(int coins, int owned, std::vector<int> skins = {}) {
         if (skins.empty())
-            for (int i = 0; i < owned; ++i) skins.push_back(i);
+            for (int i = 0; i < owned; ++i)
+                skins.push_back(i);
         SkinDataList list;
         for (int i : skins)
             list.push_back(std::make_shared<const SkinData>(
                 SkinData{i, "FrogSkin_" + std::to_string(i), i >= 22}));
-        ASSERT_TRUE(::SavePlayerData(SavePath(engine::DataFolder()),
-                                     CreateSavingObject(coins, 1, list)));
+        ASSERT_TRUE(
+            ::SavePlayerData(SavePath(engine::DataFolder()), CreateSavingObject(coins, 1, list)));
         Open();
     }
     // The Skins screen opened from the main menu, settled on the worn skin's card.
@@ -64,8 +65,8 @@ protected:
     void CentreOn(int k) {
         Snap().isButtonCentered = false;  // as a touch would leave it
         Strip().SetAnchoredPosition({-static_cast<float>(Snap().buttonDistance) * k, 0.0f});
-        ASSERT_TRUE(RunUntil(
-            [&] { return Snap().isButtonCentered && Snap().minButtonNum == k; }, SECOND));
+        ASSERT_TRUE(
+            RunUntil([&] { return Snap().isButtonCentered && Snap().minButtonNum == k; }, SECOND));
     }
     engine::Button& ButtonAt(const std::string& path) {
         engine::GameObject* object = Find(path);
