@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/common/GameBench.h"
 #include "bench/common/Measure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -58,13 +59,7 @@ int main() {
     const bool valgrind = bench::UnderValgrind();
     const int measured = valgrind ? 300 : 3000;
 
-    engine::SetLogSink([](engine::LogLevel, const std::string&) {});
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "lily-bench-shop";
-    std::filesystem::remove_all(data);
-    engine::SetDataFolder(data.string());
-    engine::SetAssetsFolder(LILY_ASSETS_DIR);
-    engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
-    engine::Random::Seed(7);
+    const bench::GameBenchSetup setup("lily-bench-shop");
 
     gametest::GameScene game;
     std::string error;
@@ -132,6 +127,5 @@ int main() {
         bench::Figure("shop_frame_allocs", static_cast<double>(bench::AllocationCount() - before),
                       "count");
     }
-    std::filesystem::remove_all(data);
     return 0;
 }
