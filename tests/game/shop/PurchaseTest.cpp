@@ -96,6 +96,8 @@ TEST_F(ShopTest, ARandomPurchaseSpinsToASkinNotOwnedAndRaisesThePrices) {
     const float at = Strip().AnchoredPosition().x;
     Frames(10);
     ASSERT_TRUE(Tap(shoptest::BACK_BUTTON));
+    Frames(1, {engine::InputEvent::KeyDown(engine::Key::Escape)});
+    Frames(1, {engine::InputEvent::KeyUp(engine::Key::Escape)});
     EXPECT_EQ(gm->CurrUIState(), UIState::SKIN);
     EXPECT_NE(Strip().AnchoredPosition().x, at) << "the spin did not move the strip";
     FinishPurchase();
