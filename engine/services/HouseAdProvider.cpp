@@ -269,6 +269,8 @@ void HouseAdProvider::FilterInput(std::vector<InputEvent>& events) {
             case InputEvent::Type::KeyUp:
                 kept.push_back(event);
                 break;
+            case InputEvent::Type::Wheel:  // the panel covers what it would scroll
+                break;
         }
     }
     events = std::move(kept);

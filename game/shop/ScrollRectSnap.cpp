@@ -286,6 +286,10 @@ void ScrollRectSnap::UpdateKeys() {
     int step = 0;
     if (engine::Input::GetKeyDown(engine::Key::Left)) step = -1;
     if (engine::Input::GetKeyDown(engine::Key::Right)) step = 1;
+    // The wheel turned towards the user moves on to the next card, as a page scrolls down.
+    const float wheel = engine::Input::MouseScrollDelta();
+    if (wheel < 0.0f) step = 1;
+    if (wheel > 0.0f) step = -1;
     if (step == 0) return;
     const int from = keyTarget_ >= 0 ? keyTarget_ : minButtonNum;
     const int to = std::clamp(from + step, 0, static_cast<int>(buttons.size()) - 1);

@@ -6,7 +6,7 @@
 // double price) when not. The random button buys a random skin not yet owned at the single
 // price with an animated spin of the strip. Prices grow with every skin owned.
 //
-// On desktop the left and right keys move one card at a time.
+// On desktop the left and right keys and the mouse wheel move one card at a time.
 //
 // The carousel scroll view (rectFaster) moves the strip under drags; this component switches it
 // on and off and reads its velocity. Its own frame work runs in Update, the purchase routines

@@ -122,7 +122,7 @@ TEST_F(ShopTest, TwoFingersDownChangeNoDragState) {
     EXPECT_TRUE(Snap().isButtonCentered);
 }
 
-TEST_F(ShopTest, TheArrowKeysMoveOneCardAtATime) {
+TEST_F(ShopTest, TheArrowKeysAndTheWheelMoveOneCardAtATime) {
     Open();
     OpenSkins();
     Frames(1, {engine::InputEvent::KeyDown(engine::Key::Right)});
@@ -134,6 +134,13 @@ TEST_F(ShopTest, TheArrowKeysMoveOneCardAtATime) {
     Frames(1, {engine::InputEvent::KeyDown(engine::Key::Left)});
     ASSERT_TRUE(RunUntil([&] { return Snap().isButtonCentered; }, 2 * SECOND));
     EXPECT_EQ(Snap().minButtonNum, 0) << "the first card is as far as the keys go";
+    // The wheel turned towards the player goes on to the next card, away from them back.
+    Frames(1, {engine::InputEvent::Wheel(-1.0f)});
+    ASSERT_TRUE(RunUntil([&] { return Snap().isButtonCentered; }, 2 * SECOND));
+    EXPECT_EQ(Snap().minButtonNum, 1);
+    Frames(1, {engine::InputEvent::Wheel(1.0f)});
+    ASSERT_TRUE(RunUntil([&] { return Snap().isButtonCentered; }, 2 * SECOND));
+    EXPECT_EQ(Snap().minButtonNum, 0);
 }
 
 TEST_F(ShopTest, AnOwnedSkinIsSelectedStoredAndMarked) {
