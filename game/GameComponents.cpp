@@ -7,4 +7,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterShopComponents(registry);
     RegisterServiceComponents(registry);
     RegisterStageComponents(registry);
+    RegisterShopComponents(registry);
 }

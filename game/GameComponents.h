@@ -13,5 +13,6 @@ void RegisterObstacleComponents(engine::ComponentRegistry& registry);
 void RegisterStageComponents(engine::ComponentRegistry& registry);
 void RegisterShopComponents(engine::ComponentRegistry& registry);
 void RegisterServiceComponents(engine::ComponentRegistry& registry);
+void RegisterShopComponents(engine::ComponentRegistry& registry);
 
 void RegisterGameComponents(engine::ComponentRegistry& registry);

@@ -26,16 +26,30 @@ void* operator new(std::size_t size, std::align_val_t align) {
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace bench {
 
-bool UnderValgrind() { return RUNNING_ON_VALGRIND != 0; }
+bool UnderValgrind() {
+    return RUNNING_ON_VALGRIND != 0;
+}
 
 Phase::Phase(std::string name, std::int64_t repetitions)
     : name_(std::move(name)), repetitions_(repetitions > 0 ? repetitions : 1) {
@@ -68,6 +82,8 @@ void Figure(const std::string& name, double value, const std::string& unit) {
     std::fflush(stdout);
 }
 
-std::uint64_t AllocationCount() { return allocations; }
+std::uint64_t AllocationCount() {
+    return allocations;
+}
 
 }  // namespace bench

@@ -30,7 +30,8 @@ constexpr float FRAME = 1.0f / 60.0f;
 
 // `behaviours` objects with an Update, `routines` objects each running one routine.
 void Populate(int behaviours, int routines) {
-    for (int i = 0; i < behaviours; ++i) engine::GameObject::Create("t")->AddComponent<Ticker>();
+    for (int i = 0; i < behaviours; ++i)
+        engine::GameObject::Create("t")->AddComponent<Ticker>();
     for (int i = 0; i < routines; ++i) {
         auto* waiter = engine::GameObject::Create("w")->AddComponent<Waiter>();
         waiter->StartRoutine(waiter->Loop());
@@ -48,13 +49,15 @@ int main() {
         engine::Runtime runtime;
         runtime.CreateScene("bench");
         Populate(10000, 1000);
-        for (int i = 0; i < 60; ++i) runtime.Frame(FRAME);  // warm up
+        for (int i = 0; i < 60; ++i)
+            runtime.Frame(FRAME);  // warm up
         double perFrame = 0;
         std::uint64_t allocations = 0;
         {
             bench::Phase phase("loop_frame", frames);
             const auto before = bench::AllocationCount();
-            for (int i = 0; i < frames; ++i) runtime.Frame(FRAME);
+            for (int i = 0; i < frames; ++i)
+                runtime.Frame(FRAME);
             allocations = bench::AllocationCount() - before;
             perFrame = phase.SecondsPerRepetition();
         }
@@ -73,7 +76,8 @@ int main() {
         Populate(N, 0);
         runtime.Frame(FRAME);
         bench::Phase phase("update_call", std::int64_t(N) * ratioFrames);
-        for (int i = 0; i < ratioFrames; ++i) runtime.Frame(FRAME);
+        for (int i = 0; i < ratioFrames; ++i)
+            runtime.Frame(FRAME);
     }
     {
         engine::Runtime runtime;
@@ -81,7 +85,8 @@ int main() {
         Populate(0, N);
         runtime.Frame(FRAME);
         bench::Phase phase("routine_resume", std::int64_t(N) * ratioFrames);
-        for (int i = 0; i < ratioFrames; ++i) runtime.Frame(FRAME);
+        for (int i = 0; i < ratioFrames; ++i)
+            runtime.Frame(FRAME);
     }
     bench::Ratio("routine_resume_vs_update_ratio", "routine_resume", "update_call");
     std::printf("work: %d updates and %d resumes a frame, %d frames (counter %d)\n", N, N,

@@ -18,6 +18,7 @@
 #include <box2d/box2d.h>
 
 #include "bench/common/Box2DTwin.h"
+#include "bench/common/GameBench.h"
 #include "bench/common/Measure.h"
 #include "bench/common/StepRecorder.h"
 #include "engine/core/GameObject.h"
@@ -43,13 +44,7 @@ int main() {
     const bool valgrind = bench::UnderValgrind();
     const int measured = valgrind ? 600 : 6000;
 
-    engine::SetLogSink([](engine::LogLevel, const std::string&) {});
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "lily-bench-play";
-    std::filesystem::remove_all(data);
-    engine::SetDataFolder(data.string());
-    engine::SetAssetsFolder(LILY_ASSETS_DIR);
-    engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
-    engine::Random::Seed(7);
+    const bench::GameBenchSetup setup("lily-bench-play");
 
     gametest::GameScene game;
     std::string error;
@@ -124,6 +119,5 @@ int main() {
                       static_cast<double>(bench::AllocationCount() - before) / ALLOC_FRAMES,
                       "count");
     }
-    std::filesystem::remove_all(data);
     return 0;
 }

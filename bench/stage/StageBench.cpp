@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/GameBench.h"
 #include "bench/stage/StageBench.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,13 +14,7 @@
 #include "tests/game/support/GameScene.h"
 
 int main() {
-    engine::SetLogSink([](engine::LogLevel, const std::string&) {});
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "lily-bench-stage";
-    std::filesystem::remove_all(data);
-    engine::SetDataFolder(data.string());
-    engine::SetAssetsFolder(LILY_ASSETS_DIR);
-    engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
-    engine::Random::Seed(7);
+    const bench::GameBenchSetup setup("lily-bench-stage");
 
     int failed = 0;
     {
@@ -33,6 +28,5 @@ int main() {
         failed |= stagebench::RunStageFrame(game);
     }
     failed |= stagebench::RunColdStart();
-    std::filesystem::remove_all(data);
     return failed;
 }

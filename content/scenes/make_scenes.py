@@ -155,6 +155,13 @@ def ring(name, anchor, pos, diameter, color, fill=0.0):
                      "fillAmount": fill})])
 
 
+def with_countdown(ring_object):
+    """The revive offer's ring empties in three real seconds each time the offer shows."""
+    fill = ring_object["children"][0]
+    fill["components"].append({"type": "ProgressRadial", "timeToComplete": 3.0})
+    return ring_object
+
+
 def screen(name, children, active=False, dim=False):
     kids = []
     if dim:
@@ -176,6 +183,7 @@ def main_menu():
                "Menu_play"),
         button("SkinButton", "Skins", (0.5, 0), (-330, 450), (290, 130), BUTTON_DARK, WHITE, 50,
                "Menu_skins"),
+        label("SkinCount", "1/28", 36, (0.5, 0), (-330, 545), (290, 50), SOFT),
         button("ShopButton", "Shop", (0.5, 0), (0, 450), (290, 130), BUTTON_DARK, WHITE, 50,
                "Menu_shop"),
         button("OptionButton", "Options", (0.5, 0), (330, 450), (290, 130), BUTTON_DARK, WHITE,
@@ -229,7 +237,7 @@ def game_over():
             image("Card", size=(900, 500), color=PANEL),
             label("ReviveText", "Watch a video to carry on?", 56, (0.5, 1), (0, -70),
                   (820, 140), WHITE, "Gameover_revive"),
-            ring("CountdownRing", (0.5, 0.5), (0, -10), 200, WHITE, 1.0),
+            with_countdown(ring("CountdownRing", (0.5, 0.5), (0, -10), 200, WHITE, 1.0)),
             button("ReviveButton", "Revive", (0.5, 0), (0, 80), (560, 140), BUTTON_GREEN, INK,
                    64, "Gameover_reviveButton"),
         ]),
@@ -261,30 +269,120 @@ def stage_clear():
     ])
 
 
+# The skin carousel: card i shows skin i, CARD_SPACING apart along the strip. The strip reaches
+# STRIP_MARGIN past the first and last cards' middles, so its elastic edges hold those cards in
+# the middle of the view on every screen shape, and its pivot is card 0's middle: an anchored x
+# of -CARD_SPACING * i centres card i.
+SKIN_COUNT = 28
+CARD_SPACING = 340
+STRIP_MARGIN = 700
+CARD_SIZE = (300, 380)
+# Canvas units per skeleton unit of the frog on a card.
+CARD_FROG_SCALE = 170
+SKIN_ROOT = "Canvas/Skin/"
+
+
+def skin_card(i):
+    card = "Card_%02d" % i
+    path = SKIN_ROOT + "Carousel/Strip/" + card
+    return obj(card, comps=[
+        rect((0, 0.5), (STRIP_MARGIN + CARD_SPACING * i, 0), CARD_SIZE),
+        {"type": "SkinInfo", "skin": "FrogSkin_%d" % i, "skinRd": path,
+         "lockAnim": path + "/Lock", "glow": path + "/Glow"}], children=[
+        image("Glow", size=(340, 420), spr="skin_card_glow", active=False),
+        image("Frame", (0, 0), (0, 0), (0, 0), WHITE, "skin_card_frame", anchor_max=(1, 1)),
+        # The frog: a skeleton the interface draws at the card's scale (its renderer stays out
+        # of the world).
+        obj("Frog", comps=[rect((0.5, 0.5), (0, -20), (240, 240)),
+                           {"type": "SkeletonRenderer", "skeleton": "frog",
+                            "skin": "frog_%02d" % i, "enabled": False},
+                           {"type": "SkeletonGraphic", "unitScale": CARD_FROG_SCALE,
+                            "raycastTarget": False}]),
+        # Rest places as the lock's clips expect them.
+        obj("Lock", comps=[rect((0.5, 0.5), (0, -50), (160, 200)),
+                           {"type": "Animator", "controller": "skin_lock"}], children=[
+            image("Shackle", (0.5, 0.5), (0, 39), (104, 94), WHITE, "skin_lock_shackle"),
+            image("Body", (0.5, 0.5), (0, -18), (135, 114), WHITE, "skin_lock_body")]),
+    ])
+
+
+def coin_price(name, text, pos, size, font, ink, active=True):
+    """A price: the coin, then the number (the Text on the object itself)."""
+    o = label(name, text, font, (0.5, 0.5), pos, size, ink, active=active)
+    o["children"] = [image("Coin", (0, 0.5), (-30, 0), (56, 56), WHITE, "coin")]
+    return o
+
+
 def skin():
-    return screen("Skin", [
+    strip_width = 2 * STRIP_MARGIN + CARD_SPACING * (SKIN_COUNT - 1)
+    root = screen("Skin", [
         title("Skins", "Skins_title"),
-        obj("Coins", comps=[rect((1, 1), (-40, -60), (300, 90), pivot=(1, 0.5))], children=[
+        obj("Coins", comps=[rect((1, 1), (-40, -60), (380, 90), pivot=(1, 0.5))], children=[
             image("Icon", (0, 0.5), (45, 0), (72, 72), WHITE, "coin"),
-            label("CoinText", "0", 56, (0, 0.5), (190, 0), (200, 90), WHITE, align=3)]),
-        obj("Carousel", comps=[rect((0, 0.5), (0, 120), (0, 560), anchor_max=(1, 0.5)),
-                               {"type": "ScrollRect", "content": "Canvas/Skin/Carousel/Viewport/Content",
-                                "viewport": "Canvas/Skin/Carousel/Viewport", "horizontal": True,
-                                "vertical": False, "inertia": True, "decelerationRate": 0.135}],
-            children=[obj("Viewport", comps=[stretch()], children=[
-                obj("Content", comps=[rect((0, 0.5), (540, 0), (28 * 340, 500),
-                                           pivot=(0, 0.5))],
-                    children=[image("Card_%02d" % i, (0, 0.5), (150 + 340 * i, 0), (300, 380),
-                                    WHITE, "skin_card_frame") for i in range(28)])])]),
-        label("SkinName", "Lily", 72, (0.5, 0.5), (0, -260), (800, 110), WHITE, "Skin_name_0"),
-        button("SelectButton", "Select", (0.5, 0), (0, 560), (520, 150), BUTTON, INK, 64,
-               "Skins_selectButton"),
-        button("BuyButton", "Buy", (0.5, 0), (-250, 380), (440, 140), BUTTON_GREEN, INK, 56,
-               "Skins_buyButton"),
-        button("RandomButton", "Random", (0.5, 0), (250, 380), (440, 140), BUTTON_DARK, WHITE,
-               56, "Skins_randomButton"),
+            obj("CoinText", comps=[rect((0, 0.5), (190, 0), (200, 90))] +
+                text_comps("0", 56, WHITE, 3) + [{"type": "CoinCounter"}]),
+            button("AddButton", "+", (1, 0.5), (-45, 0), (80, 80), BUTTON_GREEN, INK, 60)]),
+        obj("Progress", comps=[rect((0.5, 1), (0, -330), (700, 80))], children=[
+            bar("Bar", (0.5, 0.5), (-70, 0), (520, 30), BUTTON_GREEN),
+            label("CountText", "1/28", 48, (0.5, 0.5), (280, 0), (160, 80), WHITE)]),
+        obj("Carousel", comps=[rect((0, 0.5), (0, 160), (0, 600), anchor_max=(1, 0.5))],
+            children=[
+                obj("Center", comps=[rect((0.5, 0.5), (0, 0), (10, 10))]),
+                obj("Strip", comps=[rect((0.5, 0.5), (0, 0), (strip_width, 560),
+                                         pivot=(STRIP_MARGIN / strip_width, 0.5))],
+                    children=[skin_card(i) for i in range(SKIN_COUNT)])]),
+        label("SkinName", "Lily", 72, (0.5, 0.5), (0, -230), (800, 110), WHITE),
+        # The centred card's one button: select an owned skin, buy one that is not.
+        obj("SelectedImg", comps=[rect((0.5, 0), (0, 560), (520, 150)),
+                                  {"type": "Image", "color": [1, 1, 1, 0.12],
+                                   "raycastTarget": False}], active=False, children=[
+            label("Label", "Worn", 60, term="Skins_worn", box=(500, 140),
+                  color=BUTTON_GREEN)]),
+        button("BuyButton", None, (0.5, 0), (0, 560), (520, 150), BUTTON, INK, 64, children=[
+            label("SelectLabel", "Select", 64, box=(500, 140), color=INK,
+                  term="Skins_selectButton"),
+            coin_price("PriceLabel", "200", (30, 0), (220, 140), 64, INK)]),
+        label("MissingCoins", "", 40, (0.5, 0), (0, 455), (900, 60), SOFT, active=False),
+        button("RandomButton", None, (0.5, 0), (-250, 330), (440, 150), BUTTON_DARK, WHITE, 52,
+               children=[label("Label", "Random", 48, (0.5, 1), (0, -42), (420, 70), WHITE,
+                               "Skins_randomButton"),
+                         coin_price("RandomPrice", "100", (20, -32), (200, 70), 48, WHITE)]),
+        button("WatchAdsButton", None, (0.5, 0), (250, 330), (440, 150), BUTTON_GREEN, INK, 52,
+               children=[label("Label", "Watch", 48, (0.5, 1), (0, -42), (420, 70), INK,
+                               "BuyCoins_watch"),
+                         coin_price("Reward", "+60", (20, -32), (200, 70), 48, INK)]),
         back_button(),
-    ], dim=True)
+        # Swallows every touch while a purchase animates.
+        image("BlockingPanel", (0, 0), (0, 0), (0, 0), [0, 0, 0, 0], anchor_max=(1, 1),
+              raycast=True, active=False),
+    ])
+    # The screen's own backdrop is the strip's bare background, named "Skin" at depth 1: a touch
+    # that begins there drags the strip; one on anything above it does not.
+    root["components"] += [
+        {"type": "Image", "color": [0.02, 0.02, 0.08, 0.45], "raycastTarget": True},
+        {"type": "ScrollRect", "content": SKIN_ROOT + "Carousel/Strip",
+         "viewport": SKIN_ROOT + "Carousel", "horizontal": True, "vertical": False,
+         "movementType": 1, "inertia": True, "decelerationRate": 0.135},
+        dict({"type": "ScrollRectSnap"}, **carousel_fields())]
+    return root
+
+
+def carousel_fields():
+    cards = [SKIN_ROOT + "Carousel/Strip/Card_%02d" % i for i in range(SKIN_COUNT)]
+    return {"rectFaster": "Canvas/Skin", "panel": SKIN_ROOT + "Carousel/Strip",
+            "buttons": cards, "skinInfos": cards,
+            "skinProgressBar": SKIN_ROOT + "Progress/Bar/Fill",
+            "skinProgressBar_Text": SKIN_ROOT + "Progress/CountText",
+            "center": SKIN_ROOT + "Carousel/Center", "selectedImg": SKIN_ROOT + "SelectedImg",
+            "buyButton": SKIN_ROOT + "BuyButton",
+            "selectLabel": SKIN_ROOT + "BuyButton/Face/SelectLabel",
+            "priceLabel": SKIN_ROOT + "BuyButton/Face/PriceLabel",
+            "skinName": SKIN_ROOT + "SkinName", "buyRandomButton": SKIN_ROOT + "RandomButton",
+            "watchAdsButton": SKIN_ROOT + "WatchAdsButton",
+            "confirmPriceLabel": "OverlayCanvas/ScreenOverlay/PurchaseMessage/Price",
+            "buyRandomPriceLabel": SKIN_ROOT + "RandomButton/Face/RandomPrice",
+            "blockingPanel": SKIN_ROOT + "BlockingPanel", "eventSystem": "EventSystem",
+            "missingCoinsLabel": SKIN_ROOT + "MissingCoins"}
 
 
 # The shop's products in button order: button i buys product i (IAPManger.PurchaseProduct).
@@ -372,17 +470,32 @@ def analytics_toggle():
 
 
 def buy_coins():
-    return screen("BuyCoins", [
-        # A screen message: shown by the screen it belongs to.
-        panel("Message", (880, 700), active=False, children=[
-            label("Text", "Not enough coins.\nWatch a video for 60 coins?", 56, (0.5, 1),
-                  (0, -170), (800, 280), WHITE, "BuyCoins_text"),
-            button("WatchButton", "Watch", (0.5, 0), (0, 230), (520, 150), BUTTON_GREEN, INK, 64,
-                   "BuyCoins_watch"),
-            button("CloseButton", "Close", (0.5, 0), (0, 80), (360, 110), BUTTON_DARK, WHITE,
-                   48, "Common_close"),
-        ]),
-    ], dim=True)
+    # The screen root only dims; its message is a screen message on the overlay layer.
+    return screen("BuyCoins", [], dim=True)
+
+
+def buy_coins_message():
+    return panel("BuyCoinsMessage", (880, 700), active=False, children=[
+        label("Text", "Not enough coins.\nWatch a video for 60 coins?", 56, (0.5, 1),
+              (0, -170), (800, 280), WHITE, "BuyCoins_text"),
+        button("WatchButton", "Watch", (0.5, 0), (0, 230), (520, 150), BUTTON_GREEN, INK, 64,
+               "BuyCoins_watch"),
+        button("CloseButton", "Close", (0.5, 0), (0, 80), (360, 110), BUTTON_DARK, WHITE,
+               48, "Common_close"),
+    ])
+
+
+def purchase_message():
+    """The purchase confirmation: the centred skin at double price, Yes or No."""
+    return panel("PurchaseMessage", (880, 640), active=False, children=[
+        label("Text", "Buy this skin?", 64, (0.5, 1), (0, -130), (800, 120), WHITE,
+              "Skins_confirm"),
+        coin_price("Price", "200", (30, 40), (320, 110), 80, BUTTON),
+        button("YesButton", "Yes", (0.5, 0), (-200, 110), (340, 150), BUTTON_GREEN, INK, 64,
+               "Common_yes"),
+        button("NoButton", "No", (0.5, 0), (200, 110), (340, 150), BUTTON_DARK, WHITE, 64,
+               "Common_no"),
+    ])
 
 
 # In language-number order: button i chooses language i. Each names its language in its own
@@ -700,6 +813,7 @@ def managers():
          "progressText": "Canvas/GameOver/ProgressText",
          "stageText": "Canvas/InGame/StageText",
          "coinText": "Canvas/MainMenu/Coins/CoinText",
+         "skinCountText": ["Canvas/MainMenu/SkinCount", "Canvas/Skin/Progress/CountText"],
          "mainMenuStageText": "Canvas/MainMenu/StageText",
          "mainMenuStageProgress": "Canvas/MainMenu/StageProgress/Fill",
          "noAdsButton": "Canvas/Shop/NoAdsButton", "selectedImg_noAds": "Canvas/Shop/NoAdsRemoved",
@@ -748,8 +862,9 @@ def overlay():
         {"type": "RectTransform"}], children=[
         # The interface's own blur behind screen messages: on only while one is shown.
         obj("ScreenOverlay", comps=[stretch(), {"type": "ScreenBlur", "iterations": 3,
-                                                "blurSpread": 0.6, "enabled": False}],
-            active=False, children=[obj("PurchaseMessage", comps=[stretch()], active=False)]),
+                                                "blurSpread": 0.6,
+                                                "dimColor": [0, 0, 0, 0.35], "enabled": False}],
+            active=False, children=[purchase_message(), buy_coins_message()]),
         fader()])
 
 
@@ -820,7 +935,7 @@ def screens_manager_fields():
             "UIcamBlur": "OverlayCanvas/ScreenOverlay",
             "UICanvas_screenOverlay": "OverlayCanvas/ScreenOverlay",
             "UICanvas_screenOverlayMessages": ["OverlayCanvas/ScreenOverlay/PurchaseMessage",
-                                               "Canvas/BuyCoins/Message"],
+                                               "OverlayCanvas/ScreenOverlay/BuyCoinsMessage"],
             "gameoverUI": [gameover + "ReviveOffer", gameover + "Continue"],
             "reviveButton": gameover + "ReviveOffer/ReviveButton",
             "continueButton": gameover + "Continue/ContinueButton",
@@ -902,7 +1017,20 @@ BUTTON_ACTIONS = {
                                             ANALYTICS_SWITCH)],
     ANALYTICS_SWITCH + "/Off": [sound(), act("AnalyticsSwitch", "ToggleAnalytics", ARG_BOOL, True,
                                              ANALYTICS_SWITCH)],
-    "Canvas/BuyCoins/Message/CloseButton": [sound(True), show(SKIN)],
+    "OverlayCanvas/ScreenOverlay/BuyCoinsMessage/WatchButton": [
+        act("GameManager", "WatchAdAndGetCoin"), show(SKIN)],
+    "OverlayCanvas/ScreenOverlay/BuyCoinsMessage/CloseButton": [sound(True), show(SKIN)],
+    "Canvas/Skin/Coins/AddButton": [sound(), show(BUYCOINS)],
+    "Canvas/Skin/RandomButton": [sound(), act("ScrollRectSnap", "RandomPurchase",
+                                              target="Canvas/Skin")],
+    "Canvas/Skin/WatchAdsButton": [act("GameManager", "WatchAdAndGetCoin")],
+    # Neither purchase closes the confirmation: its buttons do.
+    "OverlayCanvas/ScreenOverlay/PurchaseMessage/YesButton": [
+        sound(), act("GameManager", "HideScreenMessage"),
+        act("ScrollRectSnap", "PurchaseBySelect", target="Canvas/Skin")],
+    "OverlayCanvas/ScreenOverlay/PurchaseMessage/NoButton": [
+        sound(True), act("GameManager", "HideScreenMessage"),
+        act("ScrollRectSnap", "ActivateRectFaster", target="Canvas/Skin")],
     "Canvas/Language/BackButton": [sound(True), show(OPTION)],
     # SelectLanguage plays its own button sound.
     **{path: [act("GameManager", "SelectLanguage", ARG_INT, i)]

@@ -103,6 +103,8 @@ public:
     // bone or a slot changed since the last call; the reference stays valid until the next
     // call.
     const SkeletonMesh& BuildMesh();
+    // Moves every time BuildMesh makes the mesh again.
+    std::uint64_t MeshRevision() const { return meshRevision_; }
 
     // The box round the figure in this frame's pose (building its mesh).
     Bounds GetBounds() const override;

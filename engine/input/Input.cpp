@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cctype>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -51,6 +52,7 @@ struct State {
     std::array<Button, KEY_COUNT> keys;
     glm::vec2 position{0.0f, 0.0f};  // from the top-left
     int fingers = 0;
+    float wheel = 0.0f;  // this frame's
 };
 
 State state;
@@ -117,6 +119,7 @@ std::string_view KeyName(Key key) {
 }
 
 void Input::BeginFrame(const std::vector<InputEvent>& events) {
+    state.wheel = 0.0f;
     for (const InputEvent& event : events) {
         switch (event.type) {
             case InputEvent::Type::PointerDown:
@@ -138,6 +141,9 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 if (Button* key = KeyButton(event.key)) {
                     key->Feed(event.type == InputEvent::Type::KeyDown);
                 }
+                break;
+            case InputEvent::Type::Wheel:
+                if (std::isfinite(event.wheel)) state.wheel += event.wheel;
                 break;
         }
     }
@@ -181,6 +187,10 @@ bool Input::AnyKey() {
     if (state.pointer.held) return true;
     return std::any_of(state.keys.begin(), state.keys.end(),
                        [](const Button& key) { return key.held; });
+}
+
+float Input::MouseScrollDelta() {
+    return state.wheel;
 }
 
 bool Input::GetKeyDown(Key key) {

@@ -46,12 +46,14 @@ struct InputEvent {
         Fingers,      // fingers: how many touch the screen now
         KeyDown,      // key
         KeyUp,        // key
+        Wheel,        // wheel: notches turned, positive away from the user (up)
     };
 
     Type type = Type::PointerMove;
     glm::vec2 position{0.0f, 0.0f};
     int fingers = 0;
     Key key = Key::Escape;
+    float wheel = 0.0f;
 
     static InputEvent PointerDown(float x, float y) { return {Type::PointerDown, {x, y}, 0, {}}; }
     static InputEvent PointerMove(float x, float y) { return {Type::PointerMove, {x, y}, 0, {}}; }
@@ -59,6 +61,7 @@ struct InputEvent {
     static InputEvent Fingers(int count) { return {Type::Fingers, {}, count, {}}; }
     static InputEvent KeyDown(Key k) { return {Type::KeyDown, {}, 0, k}; }
     static InputEvent KeyUp(Key k) { return {Type::KeyUp, {}, 0, k}; }
+    static InputEvent Wheel(float notches) { return {Type::Wheel, {}, 0, {}, notches}; }
 
     bool operator==(const InputEvent&) const = default;
 };
@@ -85,6 +88,9 @@ public:
     static int TouchCount();
     // Any key or the pointer held.
     static bool AnyKey();
+
+    // Mouse-wheel notches turned this frame, positive away from the user (up).
+    static float MouseScrollDelta();
 
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);

@@ -82,7 +82,7 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, std::vector<P
     if (*frameNumber >= INT_MAX) return "frame number " + Quoted(tokens[0]) + " is too large";
     const int frame = static_cast<int>(*frameNumber);
     if (tokens.size() < 2)
-        return "an event (down, move, up, fingers, key or tap) must follow the frame";
+        return "an event (down, move, up, fingers, key, wheel or tap) must follow the frame";
 
     const std::string_view verb = tokens[1];
     if (verb == "tap") {
@@ -100,10 +100,11 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, std::vector<P
         arguments = 2;
     } else if (verb == "up") {
         arguments = 0;
-    } else if (verb == "fingers" || verb == "key") {
+    } else if (verb == "fingers" || verb == "key" || verb == "wheel") {
         arguments = 1;
     } else {
-        return "unknown event " + Quoted(verb) + " (expected down, move, up, fingers, key or tap)";
+        return "unknown event " + Quoted(verb) +
+               " (expected down, move, up, fingers, key, wheel or tap)";
     }
     const size_t given = tokens.size() - 2;
     if (given < arguments) {
@@ -132,6 +133,10 @@ std::string ParseLine(const std::vector<std::string_view>& tokens, std::vector<P
             return "finger count " + Quoted(tokens[2]) + " is not a whole number 0 or more";
         }
         out.push_back({frame, 1, InputEvent::Fingers(static_cast<int>(*count)), {}});
+    } else if (verb == "wheel") {
+        const std::optional<float> notches = Coordinate(tokens[2]);
+        if (!notches) return "wheel notches " + Quoted(tokens[2]) + " is not a number";
+        out.push_back({frame, 1, InputEvent::Wheel(*notches), {}});
     } else {
         const std::optional<Key> key = KeyFromName(tokens[2]);
         if (!key) return "unknown key " + Quoted(tokens[2]);
@@ -256,6 +261,8 @@ std::string ScriptedInput::FormatLine(int frame, const InputEvent& event) {
             return line.append(" key ").append(KeyName(event.key));
         case InputEvent::Type::KeyUp:
             return {};
+        case InputEvent::Type::Wheel:
+            return line.append(" wheel ").append(number(event.wheel));
     }
     return {};
 }

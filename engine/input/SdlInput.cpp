@@ -81,6 +81,14 @@ void SdlInput::Translate(const SDL_Event& event, std::vector<InputEvent>& out, i
         case SDL_FINGERUP:
             TranslateFinger(event.tfinger, out, outputW, outputH);
             return;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                      ? -static_cast<float>(event.wheel.y)
+                                      : static_cast<float>(event.wheel.y);
+            if (notches != 0.0f) out.push_back(InputEvent::Wheel(notches));
+            return;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             // A held key repeats; the game wants the first press only.

@@ -88,8 +88,8 @@ void DrawRecording::Clear() {
 DrawSpan DrawRecording::Append(const std::shared_ptr<const Texture>& texture,
                                std::uint32_t material, BlendMode blend, int vertexCount,
                                int indexCount) {
-    if (blocks.empty() || blocks.back().texture != texture || blocks.back().material != material ||
-        blocks.back().blend != blend) {
+    if (blocks.empty() || blocks.back().blur || blocks.back().texture != texture ||
+        blocks.back().material != material || blocks.back().blend != blend) {
         blocks.push_back({texture, material, blend, 0, 0});
     }
     Block& block = blocks.back();
@@ -102,12 +102,24 @@ DrawSpan DrawRecording::Append(const std::shared_ptr<const Texture>& texture,
     return {vertices.data() + firstVertex, indices.data() + firstIndex, baseVertex};
 }
 
+void DrawRecording::AppendBlur(int iterations, float spread, glm::vec4 dim) {
+    Block& block = blocks.emplace_back();
+    block.blur = true;
+    block.iterations = iterations;
+    block.spread = spread;
+    block.dim = dim;
+}
+
 void DrawList::Replay(const DrawRecording& recording) {
     std::size_t firstVertex = vertexCount_, firstIndex = indexCount_;
     Grow(recording.vertices.size(), recording.indices.size());
     const DrawVertex* from = recording.vertices.data();
     const int* in = recording.indices.data();
     for (const DrawRecording::Block& block : recording.blocks) {
+        if (block.blur) {
+            Blur(block.iterations, block.spread, block.dim);
+            continue;
+        }
         const int base = AddToBatch(block.texture, block.material, block.blend, block.vertexCount,
                                     block.indexCount, firstVertex, firstIndex);
         // Counts kept in locals: the writes below could otherwise change them for the compiler.

@@ -91,7 +91,8 @@ struct DrawCommand {
 
 // Triangles kept to be appended to a DrawList frame after frame (the interface keeps what each
 // canvas built in one). Blocks are runs of one texture, material and blend, in drawing order;
-// indices count from their block's first vertex.
+// indices count from their block's first vertex. A blur block holds no triangles: replayed, it
+// blurs everything drawn before it (a screen message's backdrop).
 struct DrawRecording {
     struct Block {
         std::shared_ptr<const Texture> texture;
@@ -99,6 +100,10 @@ struct DrawRecording {
         BlendMode blend = BlendMode::Alpha;
         int vertexCount = 0;
         int indexCount = 0;
+        bool blur = false;
+        int iterations = 0;
+        float spread = 0.0f;
+        glm::vec4 dim{0.0f};
     };
     std::vector<Block> blocks;
     DrawBuffer<DrawVertex> vertices;
@@ -109,6 +114,8 @@ struct DrawRecording {
     // and blend, else in a new one. baseVertex is where the new vertices start in that block.
     DrawSpan Append(const std::shared_ptr<const Texture>& texture, std::uint32_t material,
                     BlendMode blend, int vertexCount, int indexCount);
+    // A blur of everything before it, as DrawList::Blur.
+    void AppendBlur(int iterations, float spread, glm::vec4 dim);
 };
 
 class DrawList {

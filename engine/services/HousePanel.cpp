@@ -86,6 +86,8 @@ void HousePanel::FilterModal(std::vector<InputEvent>& events, const std::functio
             case InputEvent::Type::KeyUp:
                 kept.push_back(event);
                 break;
+            case InputEvent::Type::Wheel:  // the panel covers what it would scroll
+                break;
         }
     }
     events = std::move(kept);

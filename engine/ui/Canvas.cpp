@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ScreenBlur.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout_internal.h"
@@ -21,7 +22,7 @@ std::uint64_t nextEnabledSerial = 1;
 
 // What a component is to the interface walks. Registered types are classified once by their
 // registry slot; unregistered ones (rare: tests, tools) by a cast each time.
-enum class UiPart : std::uint8_t { Unknown, Other, Rect, Graphic };
+enum class UiPart : std::uint8_t { Unknown, Other, Rect, Graphic, Blur };
 std::vector<UiPart> partByType;
 
 UiPart Classify(const GameObject& object, Component& component) {
@@ -35,6 +36,8 @@ UiPart Classify(const GameObject& object, Component& component) {
         part = UiPart::Rect;
     else if (dynamic_cast<Graphic*>(&component))
         part = UiPart::Graphic;
+    else if (dynamic_cast<ScreenBlur*>(&component))
+        part = UiPart::Blur;
     if (type != 0) {
         if (type >= partByType.size()) partByType.resize(type + 1u, UiPart::Unknown);
         partByType[type] = part;
@@ -221,7 +224,14 @@ bool Canvas::StillAsBuilt(const GameObject& object, std::size_t& next) const {
     // the layout revision, so nothing here would move.
     if (!object.ActiveInHierarchy()) return true;
     for (const auto& component : object.Components()) {
-        if (Classify(object, *component) != UiPart::Graphic) continue;
+        const UiPart part = Classify(object, *component);
+        if (part == UiPart::Blur) {
+            const auto* blur = static_cast<const ScreenBlur*>(component.get());
+            if (!Blurs(*blur)) continue;
+            if (next == drawn_.size() || !drawn_[next++].SameBlur(*blur)) return false;
+            continue;
+        }
+        if (part != UiPart::Graphic) continue;
         const auto* graphic = static_cast<const Graphic*>(component.get());
         if (!graphic->IsActiveAndEnabled()) continue;
         if (next == drawn_.size() || !drawn_[next++].Same(*graphic)) return false;
@@ -234,6 +244,15 @@ bool Canvas::StillAsBuilt(const GameObject& object, std::size_t& next) const {
 bool Canvas::Drawn::Same(const Graphic& other) const {
     return graphic == &other && revision == other.Revision() &&
            transformVersion == other.transform->Version();
+}
+
+bool Canvas::Drawn::SameBlur(const ScreenBlur& other) const {
+    return blur == &other && iterations == other.ClampedIterations() &&
+           spread == other.ClampedSpread() && dim == other.dimColor;
+}
+
+bool Canvas::Blurs(const ScreenBlur& blur) {
+    return blur.IsActiveAndEnabled() && blur.HasEffect();
 }
 
 void Canvas::Rebuild() {
@@ -250,11 +269,30 @@ void Canvas::Rebuild() {
     UiDrawContext context{this, ScaleFactor(), screenSize.y};
     auto draw = [&](GameObject& object, int) {
         for (const auto& component : object.Components()) {
-            if (Classify(object, *component) != UiPart::Graphic) continue;
+            const UiPart part = Classify(object, *component);
+            if (part == UiPart::Blur) {
+                // Everything drawn so far (the world and the interface below) lies behind it.
+                const auto* blur = static_cast<const ScreenBlur*>(component.get());
+                if (!Blurs(*blur)) continue;
+                Drawn drawn{};
+                drawn.blur = blur;
+                drawn.iterations = blur->ClampedIterations();
+                drawn.spread = blur->ClampedSpread();
+                drawn.dim = blur->dimColor;
+                drawn.firstVertex = built_.vertices.size();
+                drawn.firstIndex = built_.indices.size();
+                built_.AppendBlur(drawn.iterations, drawn.spread, drawn.dim);
+                drawn_.push_back(drawn);
+                continue;
+            }
+            if (part != UiPart::Graphic) continue;
             auto* graphic = static_cast<Graphic*>(component.get());
             if (!graphic->IsActiveAndEnabled()) continue;
             const std::size_t at = drawn_.size();
-            Drawn drawn{graphic, 0, 0, built_.vertices.size(), 0, built_.indices.size(), 0};
+            Drawn drawn{};
+            drawn.graphic = graphic;
+            drawn.firstVertex = built_.vertices.size();
+            drawn.firstIndex = built_.indices.size();
             if (reuse && at < previousDrawn_.size() && previousDrawn_[at].Same(*graphic)) {
                 const Drawn& old = previousDrawn_[at];
                 AppendGraphic(previousBuild_, old.firstVertex, old.vertexCount, old.firstIndex,

@@ -8,13 +8,16 @@
 //
 // Root canvases draw in sorting order (then in the order they were enabled); inside a canvas,
 // objects draw depth first in sibling order, each object's graphics in component order, later
-// on top. A canvas below another canvas is part of it, drawn in place.
+// on top. A canvas below another canvas is part of it, drawn in place. A ScreenBlur on an object
+// of the interface, while enabled, blurs and dims everything drawn before that object (the
+// world and the interface below it), so what follows stands sharp over it.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -25,6 +28,7 @@ namespace engine {
 class GameObject;
 class Graphic;
 class RectTransform;
+class ScreenBlur;
 
 // One graphic under a point.
 struct RaycastHit {
@@ -107,14 +111,21 @@ private:
                               std::size_t vertexCount, std::size_t firstIndex,
                               std::size_t indexCount, BlockCursor& cursor, DrawRecording& to);
 
-    // One graphic of a build, what it was drawn from and where its triangles are.
+    // One graphic of a build (or a blur), what it was drawn from and where its triangles are.
     struct Drawn {
-        const Graphic* graphic;
-        std::uint64_t revision;
-        std::uint32_t transformVersion;
-        std::size_t firstVertex, vertexCount, firstIndex, indexCount;
+        const Graphic* graphic = nullptr;
+        std::uint64_t revision = 0;
+        std::uint32_t transformVersion = 0;
+        std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        const ScreenBlur* blur = nullptr;
+        int iterations = 0;
+        float spread = 0.0f;
+        glm::vec4 dim{0.0f};
         bool Same(const Graphic& other) const;
+        bool SameBlur(const ScreenBlur& other) const;
     };
+    // Whether a blur in the interface draws now.
+    static bool Blurs(const ScreenBlur& blur);
 
     glm::vec2 referenceResolution_ = DEFAULT_REFERENCE_RESOLUTION;
     float match_ = 0.5f;

@@ -88,7 +88,7 @@ void EventSystem::Press(glm::vec2 position) {
     dragging_ = false;
     pressPosition_ = lastPosition_ = position;
     press_ = FindEventHandler<PointerHandler>(top);
-    drag_ = FindEventHandler<DragHandler>(top);
+    drag_ = FindEventHandler<DragHandler>(top, true);
     const PointerEvent event{position, position, {0.0f, 0.0f}};
     if (auto* handler = Live<PointerHandler>(press_)) handler->OnPointerDown(event);
     if (auto* handler = Live<DragHandler>(drag_)) handler->OnPotentialDrag(event);
@@ -96,6 +96,10 @@ void EventSystem::Press(glm::vec2 position) {
 
 void EventSystem::Hold(glm::vec2 position) {
     PointerEvent event{position, pressPosition_, position - lastPosition_};
+    if (!dragging_ && drag_.Get() && glm::distance(position, pressPosition_) >= dragThreshold_ &&
+        !Live<DragHandler>(drag_)) {
+        drag_.Reset();  // still switched off: this press has no drag
+    }
     if (!dragging_ && drag_.Get() && glm::distance(position, pressPosition_) >= dragThreshold_) {
         dragging_ = true;
         if (auto* handler = Live<DragHandler>(drag_)) handler->OnBeginDrag(event);

@@ -5,7 +5,10 @@
 //              OnPotentialDrag of the drag handler under it;
 //   moving  -> once the pointer has gone DragThreshold pixels from the press, the drag handler
 //              gets OnBeginDrag and then OnDrag; if it is not the press handler, the press is
-//              taken over (OnPointerUp, no click);
+//              taken over (OnPointerUp, no click). The drag handler is the one under the press
+//              even if it was switched off then: switched on by the time the drag begins (its
+//              owner decides on the press frame), it takes the drag; still off, this press has
+//              no drag and the press handler keeps the press;
 //   release -> OnPointerUp; OnPointerClick when the handler under the release is the one
 //              pressed; OnEndDrag when dragging.
 // Disabled, or on an inactive object, it routes nothing, and a press under way is cut short.
@@ -72,15 +75,16 @@ private:
 };
 
 // The first component, from `object` up through its parents, that is a handler of type
-// Handler and enabled on an active object; null if none.
+// Handler and enabled on an active object (or switched off too, with `includeSwitchedOff`);
+// null if none.
 template <class Handler>
-Component* FindEventHandler(GameObject* object) {
+Component* FindEventHandler(GameObject* object, bool includeSwitchedOff = false) {
     for (; object; object = object->Parent()) {
         if (!object->ActiveInHierarchy()) continue;
         for (const auto& component : object->Components()) {
             if (!dynamic_cast<Handler*>(component.get())) continue;
             const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-            if (behaviour && !behaviour->IsActiveAndEnabled()) continue;
+            if (behaviour && !includeSwitchedOff && !behaviour->IsActiveAndEnabled()) continue;
             return component.get();
         }
     }

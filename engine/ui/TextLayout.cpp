@@ -76,8 +76,10 @@ struct Line {
     int width;               // advance without trailing spaces
 };
 
-std::string CacheKey(std::string_view text, const TextStyle& style) {
-    std::string key;
+// Written into `key`, whose room is kept between calls: a text that changes every frame (a
+// counter, a carousel's names) finds its cached run without touching the heap.
+void CacheKey(std::string_view text, const TextStyle& style, std::string& key) {
+    key.clear();
     key.reserve(text.size() + style.font.size() + 48);
     auto put = [&key](const void* data, std::size_t size) {
         key.append(static_cast<const char*>(data), size);
@@ -92,7 +94,6 @@ std::string CacheKey(std::string_view text, const TextStyle& style) {
     put(&fontLength, sizeof(fontLength));
     key += style.font;
     key += text;
-    return key;
 }
 
 struct RunCache {
@@ -238,7 +239,8 @@ std::shared_ptr<TextRun> Lay(std::string_view text, const TextStyle& style) {
 
 std::shared_ptr<const TextRun> LayoutText(std::string_view text, const TextStyle& style) {
     RunCache& cache = TheRunCache();
-    std::string key = CacheKey(text, style);
+    static std::string key;  // main thread only, as every interface call
+    CacheKey(text, style, key);
     if (auto it = cache.runs.find(key); it != cache.runs.end()) {
         ++cache.stats.hits;
         return it->second;
@@ -248,7 +250,7 @@ std::shared_ptr<const TextRun> LayoutText(std::string_view text, const TextStyle
         std::erase_if(cache.runs, [](const auto& entry) { return entry.second.use_count() == 1; });
     }
     std::shared_ptr<const TextRun> run = Lay(text, style);
-    cache.runs.emplace(std::move(key), run);
+    cache.runs.emplace(key, run);
     return run;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMeshWriter.h"
 #include "engine/ui/UiOverlay.h"
@@ -19,8 +20,10 @@ namespace engine {
 
 class ComponentRegistry;
 
-// Registers Canvas, RectTransform, Image, Text, Button, ScrollRect and EventSystem for scene
-// data.
+// Registers Canvas, RectTransform, Image, Text, Button, ScrollRect, EventSystem and
+// SkeletonGraphic for scene data, and the interface's animated properties.
 void RegisterUiComponents(ComponentRegistry& registry);
+// Lets clips animate "color" (and "color.r|g|b|a") on every interface graphic.
+void RegisterUiAnimation();
 
 }  // namespace engine

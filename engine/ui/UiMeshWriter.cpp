@@ -65,6 +65,43 @@ void UiMeshWriter::AddFan(const glm::vec2* points, const glm::vec2* uvs, int cou
     }
 }
 
+void UiMeshWriter::AddTriangles(const glm::vec2* points, const glm::vec2* uvs,
+                                const glm::u8vec4* colors, int count, const int* indices,
+                                int indexCount) {
+    if (count <= 0 || indexCount < 3) return;
+    auto inside = [count](int i) { return i >= 0 && i < count; };
+    const int whole = indexCount - indexCount % 3;
+    int kept = whole;
+    if (!std::all_of(indices, indices + whole, inside)) {
+        kept = 0;
+        for (int t = 0; t < whole; t += 3)
+            if (inside(indices[t]) && inside(indices[t + 1]) && inside(indices[t + 2])) kept += 3;
+        if (kept == 0) return;
+    }
+    const DrawSpan span = mesh_.Append(texture_, material_, BlendMode::Alpha, count, kept);
+    const bool plain = color_ == glm::u8vec4(255);
+    for (int i = 0; i < count; ++i) {
+        DrawVertex vertex = Vertex(points[i], uvs[i]);
+        glm::u8vec4 c = colors[i];
+        if (!plain) c = glm::u8vec4((glm::uvec4(c) * glm::uvec4(color_) + 127u) / 255u);
+        vertex.r = c.r;
+        vertex.g = c.g;
+        vertex.b = c.b;
+        vertex.a = c.a;
+        span.vertices[i] = vertex;
+    }
+    int* out = span.indices;
+    for (int t = 0; t < whole; t += 3) {
+        if (kept != whole &&
+            !(inside(indices[t]) && inside(indices[t + 1]) && inside(indices[t + 2])))
+            continue;
+        out[0] = span.baseVertex + indices[t];
+        out[1] = span.baseVertex + indices[t + 1];
+        out[2] = span.baseVertex + indices[t + 2];
+        out += 3;
+    }
+}
+
 glm::mat4 LocalToScreen(const glm::mat4& localToWorld, int screenHeight) {
     glm::mat4 flip(1.0f);
     flip[1][1] = -1.0f;

@@ -33,6 +33,11 @@ public:
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax);
     // A fan around points[0] through points[1..count-1], with their uvs.
     void AddFan(const glm::vec2* points, const glm::vec2* uvs, int count);
+    // Any triangles: `count` points with their uvs and colours (as vertex bytes, each
+    // multiplied with the writer's colour), and indices into them; a triangle with an index
+    // outside the points is dropped.
+    void AddTriangles(const glm::vec2* points, const glm::vec2* uvs, const glm::u8vec4* colors,
+                      int count, const int* indices, int indexCount);
 
 private:
     DrawVertex Vertex(glm::vec2 localPosition, glm::vec2 uv) const;

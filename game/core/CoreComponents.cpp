@@ -1,11 +1,13 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/GameComponents.h"
 #include "game/core/BlurTransition.h"
+#include "game/core/CiclularProgress.h"
 #include "game/core/Fader.h"
 #include "game/core/GameManager.h"
 #include "game/core/GoalLine.h"
 #include "game/core/Moon.h"
 #include "game/core/PlatformEvents.h"
+#include "game/core/ProgressRadial.h"
 #include "game/core/RingLight.h"
 #include "game/core/ScreenActions.h"
 #include "game/core/SoundManager.h"
@@ -24,6 +26,8 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<Fader>("Fader");
     registry.Register<UIManager>("UIManager");
     registry.Register<PlatformEvents>("PlatformEvents");
+    registry.Register<ProgressRadial>("ProgressRadial");
+    registry.Register<CiclularProgress>("CiclularProgress");
     RegisterScreenActions();
     registry.Register<SplashScene>("SplashScene");
 }

@@ -64,6 +64,7 @@ void GameManager::Fields(engine::FieldVisitor& f) {
     f.Field("stageText", stageText);
     f.Field("coinText", coinText);
     ScreensFields(f);
+    ShopFields(f);
     ProgressFields(f);
     FishFields(f);
     StageFields(f);
@@ -77,8 +78,10 @@ void GameManager::Awake() {
     if (!engine::KeepSingleInstance(*this, instance_)) return;
 
     LoadPlayerData();
+    UpdateSkinCount();
     AddPatternsFromRespacks();
     InitializeLanguage();
+    UpdateSelectedSkinIdx();
     engine::StateLog::Emit("stage", currStage);
 
     bgIdx = BackgroundSetIndex(currStage);

@@ -13,6 +13,7 @@
 // flow goes on without that piece.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -221,6 +222,25 @@ public:
     void GetCoin(int coinCount);
     // Going to the background is a save point: the system may end the app there unannounced.
     void OnApplicationPause(bool paused) override;
+
+    // ---- Coins, rewards and skins (game/shop/GameManagerShop.cpp) ----
+    // Scene data: every place that shows the owned-skin count ("1/28").
+    std::vector<engine::Ref<engine::Text>> skinCountText;
+    // A rewarded advertisement for WATCH_AD_REWARD_COIN coins (a button's action).
+    void WatchAdAndGetCoin();
+    // Whether a skin with that skinIdx is owned.
+    bool IsInInventory(const SkinData& skinData) const;
+    bool IsInInventory(int tempSkinIdx) const;
+    // Pays `price` and adds the skin (the very object given); saved at once. The purchase flows
+    // call it only for a skin not owned that the coins cover.
+    void GetNewSkin(std::shared_ptr<const SkinData> skinData, int price);
+    // The frog wears the skin from now on and the choice is stored; then `callBack`.
+    void SelectSkin(int skinIdx, const std::function<void()>& callBack);
+    // The stored choice, or skin 0 when there is none or it is not owned; at creation.
+    void UpdateSelectedSkinIdx();
+    // Every owned-skin counter shows the owned count over SKIN_MAX_COUNT.
+    void UpdateSkinCount();
+    void ShopFields(engine::FieldVisitor& fields);
 
     // ---- Screens and game over (game/core/GameManagerScreens.cpp) ----
     // Scene data: one screen root per UIState, in UIState order.

@@ -20,6 +20,7 @@
 #include "engine/render/ScreenBlur.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/BlurTransition.h"
@@ -242,8 +243,10 @@ void GameManager::PauseOnLeave() {
 }
 
 void GameManager::BackAction() {
-    // Nothing beneath a fade can be pressed, and neither can its back key.
+    // Nothing beneath a fade can be pressed, and neither can its back key; nor while the
+    // interface takes no input at all (a skin purchase animates).
     if (const Fader* f = fader.Get(); f && f->isPlaying) return;
+    if (!engine::EventSystem::Current()) return;
     using U = UIState;
     switch (currUIState) {
         case U::INGAME:

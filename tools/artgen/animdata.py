@@ -546,14 +546,24 @@ def skin_lock_clips():
                                       (2.4, 0))),
             *_scale("", [(0, 1)]), const("Shackle", "euler.z", 0),
         ]),
-        # Shakes, springs the shackle open, swells and vanishes; plays once and ends.
-        "skin_lock_unlock": clip("skin_lock_unlock", 0.9, False, [
+        # Shakes, springs the shackle open, then breaks apart: the shackle flies up and off, the
+        # body drops the other way, both fading. Plays once and ends. Positions are the lock's
+        # own units on the card: canvas units, the shackle resting 39 above the middle and the
+        # body 18 below.
+        "skin_lock_unlock": clip("skin_lock_unlock", 1.0, False, [
             curve("", "euler.z", keys((0, 0), (0.06, -9), (0.12, 9), (0.18, -7), (0.24, 5),
                                       (0.3, 0))),
-            curve("Shackle", "euler.z", keys((0, 0), (0.3, 0), (0.42, 28), (0.9, 24),
+            *_scale("", [(0, 1), (0.3, 1), (0.45, 1.2), (0.6, 1)]),
+            curve("Shackle", "euler.z", keys((0, 0), (0.3, 0), (0.42, 28), (1.0, 130),
                                              mode="smooth")),
-            *_scale("", [(0, 1), (0.45, 1), (0.6, 1.25), (0.9, 0)]),
-            curve("", "color.a", keys((0, 1), (0.6, 1), (0.9, 0))),
+            curve("Shackle", "position.x", keys((0, 0), (0.45, 0), (1.0, 80), mode="smooth")),
+            curve("Shackle", "position.y", keys((0, 39), (0.45, 39), (1.0, 190), mode="smooth")),
+            curve("Shackle", "color.a", keys((0, 1), (0.55, 1), (1.0, 0))),
+            curve("Body", "euler.z", keys((0, 0), (0.45, 0), (1.0, -70), mode="smooth")),
+            curve("Body", "position.x", keys((0, 0), (0.45, 0), (1.0, -60), mode="smooth")),
+            curve("Body", "position.y", keys((0, -18), (0.45, -18), (0.6, 4), (1.0, -160),
+                                          mode="smooth")),
+            curve("Body", "color.a", keys((0, 1), (0.55, 1), (1.0, 0))),
         ]),
     }
 

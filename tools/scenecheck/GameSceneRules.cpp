@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/anim/SkeletonRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -16,6 +17,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenBlur.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "game/core/Enums.h"
 #include "game/core/Fader.h"
@@ -31,6 +34,8 @@
 #include "game/player/ObjectPoolManager.h"
 #include "game/player/ParticleEnd.h"
 #include "game/shop/IAPManger.h"
+#include "game/shop/ScrollRectSnap.h"
+#include "game/shop/SkinInfo.h"
 
 namespace lily {
 namespace {
@@ -61,6 +66,8 @@ public:
             WallRules(*wall);
         for (IAPManger* store : Found<IAPManger>())
             StoreRules(*store);
+        for (ScrollRectSnap* carousel : Found<ScrollRectSnap>())
+            CarouselRules(*carousel);
         for (GoalLine* goal : Found<GoalLine>())
             if (!HasTrigger(*goal->gameObject))
                 Problem(*goal, "GoalLine", "", "needs a trigger collider for the frog to enter");
@@ -149,6 +156,43 @@ private:
             background && !background->gameObject->GetComponent<CameraFollow>())
             Problem(gm, T, "bgScroll",
                     "must be the BackgroundScrollDown beside the camera's CameraFollow");
+    }
+
+    // Card i shows skin i, the cards evenly spaced on the strip, each with its frog drawn by the
+    // interface: the carousel and the purchases take the card of skin k to be card k.
+    void CarouselRules(ScrollRectSnap& carousel) {
+        const char* T = "ScrollRectSnap";
+        Count(carousel, T, "buttons", carousel.buttons, GameManager::SKIN_MAX_COUNT);
+        Count(carousel, T, "skinInfos", carousel.skinInfos, GameManager::SKIN_MAX_COUNT);
+        const std::size_t cards = std::min(carousel.buttons.size(), carousel.skinInfos.size());
+        float spacing = 0.0f;
+        for (std::size_t i = 0; i < cards; ++i) {
+            std::string at = std::to_string(i);
+            at.insert(at.begin(), '[');
+            at.push_back(']');
+            const engine::RectTransform* card = carousel.buttons[i].Get();
+            const SkinInfo* info = carousel.skinInfos[i].Get();
+            if (!card || !info) continue;
+            if (info->gameObject != card->gameObject)
+                Problem(carousel, T, "skinInfos" + at, "must be the SkinInfo of buttons" + at);
+            if (info->skinAsset != "FrogSkin_" + std::to_string(i))
+                Problem(carousel, T, "skinInfos" + at,
+                        "shows '" + info->skinAsset + "': card i shows skin i");
+            const auto* figure =
+                card->gameObject->GetComponentInChildren<engine::SkeletonRenderer>(true);
+            if (!figure || !figure->gameObject->GetComponent<engine::SkeletonGraphic>())
+                Problem(carousel, T, "buttons" + at,
+                        "needs a frog: a SkeletonRenderer with a SkeletonGraphic beside it");
+            if (i == 0) continue;
+            const engine::RectTransform* before = carousel.buttons[i - 1].Get();
+            if (!before) continue;
+            const float step = card->AnchoredPosition().x - before->AnchoredPosition().x;
+            if (i == 1) spacing = step;
+            if (std::abs(step - spacing) > 0.01f || step <= 0.0f)
+                Problem(carousel, T, "buttons" + at, "cards must be evenly spaced, left to right");
+        }
+        StartsActive(carousel, T, "blockingPanel", carousel.blockingPanel.Get(), false,
+                     "it swallows touches only while a purchase animates");
     }
 
     void MoonRules(Moon& moon) {

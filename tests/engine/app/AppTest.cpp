@@ -423,7 +423,8 @@ TEST_F(AppTest, RefusesWhatItCannotRunWithOneSentence) {
     const std::string scriptPath = Write("bad.txt", "1 down 5 5\n2 jump\n");
     const Case cases[] = {
         {"malformed script", [&](CommandLine& o) { o.script = scriptPath; },
-         scriptPath + ":2: unknown event 'jump' (expected down, move, up, fingers, key or tap)"},
+         scriptPath +
+             ":2: unknown event 'jump' (expected down, move, up, fingers, key, wheel or tap)"},
         {"missing script", [&](CommandLine& o) { o.script = (folder / "none.txt").string(); },
          "cannot read input script " + (folder / "none.txt").string() +
              ": No such file or directory"},

@@ -27,6 +27,9 @@ inline void PrintTo(const InputEvent& e, std::ostream* os) {
         case InputEvent::Type::KeyUp:
             *os << "keyup(" << KeyName(e.key) << ")";
             break;
+        case InputEvent::Type::Wheel:
+            *os << "wheel(" << e.wheel << ")";
+            break;
     }
 }
 

@@ -30,6 +30,7 @@ TEST(ScriptedInput, ReadsEveryVerbWithCommentsBlankLinesAndCrlf) {
         "3 fingers 2\n"
         "2 move -4 1e2\n"  // out of order: sorted by frame
         "3 key AC_Back\n"
+        "5 wheel -1.5\n"
         "#\n";
     std::string error;
     const auto script = ScriptedInput::Parse(text, "tap.script", &error);
@@ -41,9 +42,11 @@ TEST(ScriptedInput, ReadsEveryVerbWithCommentsBlankLinesAndCrlf) {
     EXPECT_EQ(Frame(*script, 3),
               (std::vector{InputEvent::Fingers(2), InputEvent::KeyDown(Key::Back)}));
     EXPECT_EQ(Frame(*script, 4), (std::vector{InputEvent::KeyUp(Key::Back)}));
-    EXPECT_TRUE(Frame(*script, 5).empty());
+    EXPECT_EQ(Frame(*script, 5), (std::vector{InputEvent::Wheel(-1.5f)}));
+    EXPECT_EQ(ScriptedInput::FormatLine(5, InputEvent::Wheel(-1.5f)), "5 wheel -1.5");
+    EXPECT_TRUE(Frame(*script, 6).empty());
     EXPECT_TRUE(Frame(*script, 0).empty());
-    EXPECT_EQ(script->LastFrame(), 4);
+    EXPECT_EQ(script->LastFrame(), 5);
 }
 
 TEST(ScriptedInput, AKeyPressedOnConsecutiveFramesIsReleasedInBetween) {
@@ -100,7 +103,8 @@ TEST(ScriptedInput, MalformedLinesNameTheFileLineAndFault) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"1 jump 3 4", "s:1: unknown event 'jump' (expected down, move, up, fingers, key or tap)"},
+        {"1 jump 3 4",
+         "s:1: unknown event 'jump' (expected down, move, up, fingers, key, wheel or tap)"},
         {"1 down 3 4\n\n2 down 3", "s:3: 'down' needs X and Y"},
         {"1 move", "s:1: 'move' needs X and Y"},
         {"1 key", "s:1: 'key' needs one argument"},
@@ -117,11 +121,13 @@ TEST(ScriptedInput, MalformedLinesNameTheFileLineAndFault) {
         {"up", "s:1: frame number 'up' is not a whole number"},
         {"2147483647 key A", "s:1: frame number '2147483647' is too large"},
         {"99999999999999999999 up", "s:1: frame number '99999999999999999999' is too large"},
-        {"1", "s:1: an event (down, move, up, fingers, key or tap) must follow the frame"},
+        {"1", "s:1: an event (down, move, up, fingers, key, wheel or tap) must follow the frame"},
+        {"1 wheel up", "s:1: wheel notches 'up' is not a number"},
         {"1 fingers -1", "s:1: finger count '-1' is not a whole number 0 or more"},
         {"1 fingers two", "s:1: finger count 'two' is not a whole number 0 or more"},
         {"1 key Hyper", "s:1: unknown key 'Hyper'"},
-        {"1 DOWN 1 1", "s:1: unknown event 'DOWN' (expected down, move, up, fingers, key or tap)"},
+        {"1 DOWN 1 1",
+         "s:1: unknown event 'DOWN' (expected down, move, up, fingers, key, wheel or tap)"},
         {"1 key 0123456789012345678901234567890123456789X",
          "s:1: unknown key '0123456789012345678901234567890123456789...'"},
     };

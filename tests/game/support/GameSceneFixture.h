@@ -43,6 +43,7 @@ protected:
         scene_->trialPattern = trialPattern;
         scene_->messaging = messaging;
         scene_->storeOutcome = storeOutcome;
+        scene_->adsOutcome = adsOutcome;
         std::string error;
         ASSERT_TRUE(scene_->Load(error, screenWidth, screenHeight)) << error;
         gm = scene_->gm;
@@ -66,6 +67,7 @@ protected:
     // Set before Load: every frame drawn into memory; a pattern trial ("POOL/NAME"); the store.
     bool offscreen = false;
     std::string trialPattern;
+    std::string adsOutcome = "ready-complete";
     // Analytics, push messages, notifications and the web view: "scripted", or "" for the
     // desktop ones.
     std::string messaging = "scripted";
