@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -153,6 +154,15 @@ int RunStageFrame(gametest::GameScene& game) {
         tracked.push_back({source, copy, body->GetType() == b2_kinematicBody});
     }
     const int bodies = world.World().GetBodyCount();
+    // A frog that the blind throws lost during the warm-up has no body left to replay.
+    if (!rawFrog) {
+        const std::string_view lost = PlayerStateName(gm._playerState);
+        std::fprintf(stderr,
+                     "bench_stage: the frog was lost during the warm-up of stage %d (state %.*s); "
+                     "no frame figures\n",
+                     STAGE, static_cast<int>(lost.size()), lost.data());
+        return 1;
+    }
 
     // Two passes of the same length, each with its raw replay: the whole frame, then the
     // physics module's fixed steps alone (everything else in the frames left out).

@@ -379,7 +379,7 @@ def start_patterns():
 
 # ================================================================================================
 # Easy: open lanes with a ledge or two to go round, a few springs, plants, lifts and slow stones;
-# nothing deadly.
+# now and then one deadly piece on the move (an urchin drifting across, windmills beside urchins).
 
 def easy_patterns():
     out = []
@@ -416,13 +416,16 @@ def easy_patterns():
     p.rock(3.6, 44, [(-1.8, 0), (1.8, 0), (1.8, 1.6), (-1.8, 1)], reef=True)
     out.append(p)
 
-    p = Pattern("easy_coin_stairs")
-    for i, (x, size) in enumerate([(-3.9, "3x1"), (-1.5, "2x1"), (1.5, "2x1"), (3.9, "3x1")]):
-        y = 6 + i * 11
-        p.block(x, y, size)
-        p.coin(x, y + 2)
-    p.coin_line(-4.4, 18, -4.4, 42, 3)
-    p.coin(0, 46)
+    p = Pattern("easy_windmill_pair")  # two windmills turning shut over the middle
+    p.block(-3.9, 6)
+    p.rotor(-1.7, 18, 45)
+    p.rotor(1.7, 18, -45)
+    p.urchin(-4.6, 18)
+    p.urchin(4.6, 18)
+    p.coins([(0, 14), (0, 22)])
+    p.block(3.9, 30)
+    p.rock(-3.4, 42, [(-2, 0), (2, 0), (2, 1.2), (-2, 2)])
+    p.coins([(3.9, 32), (0, 38), (0, 46)])
     out.append(p)
 
     p = Pattern("easy_spring_start")
@@ -437,8 +440,9 @@ def easy_patterns():
     p.coin(0, 46)
     out.append(p)
 
-    p = Pattern("easy_slow_drift")  # ledges that drift from side to side
+    p = Pattern("easy_slow_drift")  # ledges that drift from side to side, an urchin between
     p.block(0, 10, "3x1", movers=[patrol(3.4, 2.0)])
+    p.urchin(0, 18, movers=[patrol(4.4, 4.5, left=False)])
     p.block(0, 26, "3x1", movers=[patrol(3.4, 2.0, left=False)])
     p.coins([(-3.5, 14), (3.5, 14), (0, 20), (-3.5, 30), (3.5, 30), (0, 36)])
     p.rock(0, 44, [(-2, 0), (2, 0), (1, 1.8), (-1, 1.8)])
@@ -463,6 +467,7 @@ def easy_patterns():
     p.log(-3.9, 28)
     p.log(3.9, 38)
     p.block(0, 23, "2x1", movers=[patrol(2.4, 1.5)])
+    p.urchin(0, 33, movers=[patrol(2.4, 4.0)])
     p.coins([(-3.9, 10), (3.9, 20), (-3.9, 30), (3.9, 40), (0, 46)])
     out.append(p)
 
@@ -471,6 +476,7 @@ def easy_patterns():
     p.coins([(-2.6, 10), (2.6, 10)])
     p.log(-3.9, 20)
     p.log(3.9, 20)
+    p.urchin(0, 22.5, movers=[patrol(2.0, 5.0)])
     p.block(0, 30, "2x1")
     p.coins([(0, 15), (-2, 24), (2, 24), (0, 35)])
     p.block(-3.9, 40)
@@ -509,6 +515,7 @@ def easy_patterns():
     p = Pattern("easy_lift_ride")  # ledges that ride up and down beside a block in the middle
     p.block(-3.9, 6, "3x1", movers=[shuttle(8.0, 0.0, speed=2.0)])
     p.block(0, 18, "2x1")
+    p.urchin(0, 24, movers=[shuttle(8.0, 0.0, speed=3.0)])
     p.block(3.9, 22, "3x1", movers=[shuttle(10.0, 0.0, smooth=True)])
     p.block(-3.9, 36, "3x1", movers=[shuttle(6.0, 0.0, speed=2.0)])
     p.coins([(-3.9, 10), (0, 21), (3.9, 26), (-3.9, 40), (0, 46)])
@@ -518,7 +525,7 @@ def easy_patterns():
 
 # ================================================================================================
 # Normal: every one closes the middle at least once; deadly pieces beside the way through,
-# movers across it.
+# movers across it, and in most a pair of quick urchins crossing the lane the frog climbs.
 
 def normal_patterns():
     out = []
@@ -553,9 +560,10 @@ def normal_patterns():
     p.block(-3.9, 6, "3x1", movers=[shuttle(12.0, 0.0, speed=3.0)])
     p.coin_line(-3.9, 10, -3.9, 18, 3)
     p.thorns(0, 20, rot=90)
+    p.urchin(0, 14, movers=[patrol(2.4, 6.0)])
     p.block(3.9, 24, "3x1", movers=[shuttle(12.0, 0.0, smooth=True)])
     p.coin_line(3.9, 28, 3.9, 36, 3)
-    p.urchin(0, 32, movers=[patrol(1.0, 1.5)])
+    p.urchin(0, 32, movers=[patrol(2.4, 6.0)])
     p.block(-3.9, 40)
     p.coin(-3.9, 42)
     p.rock(3.4, 46, [(-2, 0), (2, 0), (2, 1.6), (-2, 1)])
@@ -566,11 +574,11 @@ def normal_patterns():
     p.rotor(2.5, 24, -50)
     p.rotor(-2.5, 36, 50)
     p.urchin(0, 18)
-    p.urchin(0, 30, movers=[patrol(2.0, 2.0)])
-    p.coins([(2.5, 12), (-2.5, 24), (2.5, 36), (0, 44)])
+    p.urchin(0, 30, movers=[patrol(2.0, 5.0)])
+    p.urchin(0, 42, movers=[patrol(4.4, 5.0, left=False)])
+    p.coins([(2.5, 12), (-2.5, 24), (2.5, 36), (0, 46)])
     p.starfish(-4.6, 18)
     p.starfish(4.6, 30)
-    p.rock(0, 46, [(-1.8, 0), (1.8, 0), (0.8, 1.6), (-0.8, 1.6)], reef=True)
     out.append(p)
 
     p = Pattern("normal_thorn_ladder")
@@ -583,13 +591,15 @@ def normal_patterns():
     p.thorns(-3.9, 28.7)
     p.block(3.9, 38)
     p.jumper(3.9, 39.0, JUMP_SHORT)
-    p.urchin(0, 24, movers=[patrol(2.0, 2.5)])
+    p.urchin(0, 24, movers=[patrol(2.0, 6.0)])
+    p.urchin(0, 33, movers=[patrol(4.4, 6.0, left=False)])
     p.coin_line(0, 10, 0, 40, 5)
     out.append(p)
 
     p = Pattern("normal_patrol_pair")
     p.block(0, 12, "2x1", movers=[patrol(3.4, 3.0)])
-    p.urchin(0, 24, movers=[patrol(3.9, 2.5, left=False)])
+    p.urchin(0, 24, movers=[patrol(3.9, 5.0, left=False)])
+    p.urchin(0, 41, movers=[patrol(4.4, 5.0)])
     p.block(0, 18, "3x1")
     p.gate(30, 2, 6)
     p.block(0, 36, "2x1", movers=[patrol(3.4, 3.0, left=False)])
@@ -605,7 +615,8 @@ def normal_patterns():
     p.stone(1.5, 47, 5)
     p.stone(0, 36, 4)
     p.spikes(3.9, 20.75)
-    p.urchin(0, 26, movers=[patrol(4.0, 2.0)])
+    p.urchin(0, 14, movers=[patrol(4.0, 5.0)])
+    p.urchin(0, 26, movers=[patrol(4.0, 5.0, left=False)])
     p.gate(44, 6, 2)
     p.coins([(-3.9, 10), (0, 16), (-3.9, 34), (3.0, 40)])
     out.append(p)
@@ -618,6 +629,8 @@ def normal_patterns():
     p.block(-3.9, 29)
     p.jumper(-3.9, 30, JUMP_SHORT, rot=-20)
     p.urchin(0, 24)
+    p.urchin(0, 12, movers=[patrol(2.4, 5.0)])
+    p.urchin(0, 35, movers=[patrol(2.4, 5.0, left=False)])
     g = p.gate(40, 2, 6)
     p.coins([(-1.5, 12), (1.5, 24), (-1.5, 36), ((g[0] + g[1]) / 2, 43)])
     p.rock(3.4, 44, [(-2, 0), (2, 0), (2, 1.8), (-2, 1)], reef=True)
@@ -655,7 +668,7 @@ def normal_patterns():
     p.stone(-3.0, 34, 4)
     p.stone(3.9, 38, 4)
     p.stone(0, 44, 5)
-    p.urchin(0, 30, movers=[patrol(2.5, 2.0)])
+    p.urchin(0, 30, movers=[patrol(2.5, 4.5)])
     p.block(-3.9, 40)
     p.coins([(-2.5, 14), (-3.9, 24), (3.9, 30), (0, 36), (-3.9, 44)])
     out.append(p)
@@ -678,7 +691,7 @@ def normal_patterns():
     p.rotor((a[0] + a[1]) / 2, 17, 45)
     b = p.gate(32, 6, 2)
     p.rotor((b[0] + b[1]) / 2, 35, -45)
-    p.urchin(0, 24, movers=[patrol(3.0, 2.0)])
+    p.urchin(0, 24, movers=[patrol(3.0, 4.5)])
     p.coins([((a[0] + a[1]) / 2, 12), ((b[0] + b[1]) / 2, 30), (0, 42)])
     p.rock(-3.4, 46, [(-1.6, 0), (1.6, 0), (1.6, 1.6), (-1.6, 1)])
     out.append(p)
@@ -715,6 +728,8 @@ def normal_patterns():
     p.urchin(-4.6, 33.2)
     p.block(3.9, 40)
     p.urchin(3.9, 41.2)
+    p.urchin(0, 12.5, movers=[patrol(4.4, 4.5)])
+    p.urchin(0, 36.5, movers=[patrol(4.4, 4.5, left=False)])
     p.coins([(0, 12), (-2, 20), (2, 28), (0, 36), (-2, 44)])
     out.append(p)
     return out
@@ -781,14 +796,14 @@ def hard_patterns():
     p.block(-3.9, 6)
     p.block(3.9, 6)
     p.urchin(0, 7)
-    p.urchin(0, 10.5, movers=[patrol(4.4, 3.5)])
+    p.urchin(0, 10.5, movers=[patrol(4.4, 5.5)])
     p.sweeper(15, "2x1")
     p.sweeper(22, "1x1")
     p.urchin(-4.6, 28)
     p.urchin(4.6, 28)
-    p.urchin(0, 28, movers=[patrol(3.4, 3.0)])
+    p.urchin(0, 28, movers=[patrol(3.4, 5.5)])
     p.sweeper(34, "2x1")
-    p.urchin(0, 37.5, movers=[patrol(4.4, 3.0, left=False)])
+    p.urchin(0, 37.5, movers=[patrol(4.4, 5.5, left=False)])
     p.sweeper(41, "1x1")
     p.coins([(-2.3, 28), (2.3, 28), (0, 38), (0, 46)])
     p.rock(0, 47, [(-1.6, 0), (1.6, 0), (0, 2)])
@@ -867,7 +882,7 @@ def hard_patterns():
     p.sweeper(17, "2x1")
     b = p.gate(24, 6, 2)
     p.spikes(4.4, 24.75)
-    p.urchin(0, 30, movers=[patrol(4.4, 3.5)])
+    p.urchin(0, 30, movers=[patrol(4.4, 5.5)])
     p.sweeper(36, "2x1")
     c = p.gate(42, 3, 5)
     p.coins([((a[0] + a[1]) / 2, 13), ((b[0] + b[1]) / 2, 27), ((c[0] + c[1]) / 2, 45)])
@@ -877,12 +892,12 @@ def hard_patterns():
     a = p.gate(12, 6, 2)
     p.falling_urchin(-1.5, 24, 4)
     p.falling_urchin(4.4, 26, 4)
-    p.urchin(0, 20, movers=[patrol(3.0, 2.5)])
+    p.urchin(0, 20, movers=[patrol(3.0, 5.5)])
     b = p.gate(30, 2, 6)
     p.falling_urchin(0.5, 42, 5)
     p.falling_urchin(-4.4, 44, 5)
     p.falling_urchin(2.0, 47, 5)
-    p.urchin(0, 38, movers=[patrol(4.2, 3.0, left=False)])
+    p.urchin(0, 38, movers=[patrol(4.2, 5.5, left=False)])
     p.coins([((a[0] + a[1]) / 2, 16), ((b[0] + b[1]) / 2, 34), (0, 46)])
     out.append(p)
 
@@ -902,22 +917,22 @@ def hard_patterns():
     p = Pattern("hard_lift_doors")  # lifts that plug the doors on their way up and down
     a = p.gate(14, 2, 6)
     p.block((a[0] + a[1]) / 2, 8, "2x1", movers=[shuttle(10.0, 0.0, speed=3.0)])
-    p.urchin(2.5, 20, movers=[patrol(2.0, 2.5)])
+    p.urchin(2.5, 20, movers=[patrol(2.0, 5.5)])
     b = p.gate(30, 6, 2)
     p.block((b[0] + b[1]) / 2, 24, "2x1", movers=[shuttle(10.0, 0.0, speed=3.5)])
-    p.urchin(-2.0, 38, movers=[patrol(3.0, 3.0)])
+    p.urchin(-2.0, 38, movers=[patrol(3.0, 5.5)])
     p.spikes(-4.4, 30.75)
     p.coins([(-4.4, 16), (4.4, 32), (0, 44)])
     out.append(p)
 
     p = Pattern("hard_patrol_maze")  # an urchin patrolling under every door
     a = p.gate(10, 2, 6)
-    p.urchin(0, 6, movers=[patrol(3.0, 3.0)])
+    p.urchin(0, 6, movers=[patrol(3.0, 5.5)])
     b = p.gate(22, 6, 2)
-    p.urchin(0, 17, movers=[patrol(4.4, 3.5)])
+    p.urchin(0, 17, movers=[patrol(4.4, 5.5)])
     c = p.gate(34, 2, 6)
-    p.urchin(0, 29, movers=[patrol(4.4, 3.5, left=False)])
-    p.urchin(0, 41, movers=[patrol(4.4, 3.0)])
+    p.urchin(0, 29, movers=[patrol(4.4, 5.5, left=False)])
+    p.urchin(0, 41, movers=[patrol(4.4, 5.5)])
     p.coins([((a[0] + a[1]) / 2, 13), ((b[0] + b[1]) / 2, 25), ((c[0] + c[1]) / 2, 37)])
     p.rock(0, 47, [(-1.6, 0), (1.6, 0), (0, 1.8)])
     out.append(p)
@@ -930,7 +945,7 @@ def hard_patterns():
     p.urchin(-4.4, 19.0)
     p.block(2.0, 26, "2x1")
     p.jumper(2.0, 27, JUMP_SHORT)
-    p.urchin(0, 30, movers=[patrol(4.0, 3.0)])
+    p.urchin(0, 30, movers=[patrol(4.0, 5.5)])
     b = p.gate(36, 6, 2)
     p.thorns(-1.0, 44, movers=[spin(100)])
     p.coins([((a[0] + a[1]) / 2, 14), ((b[0] + b[1]) / 2, 40), (-4.0, 30)])
@@ -944,9 +959,9 @@ def hard_patterns():
     p.stone(-1.5, 47, 6)
     p.stone(2.0, 22, 6)
     p.stone(2.0, 46, 7)
-    p.urchin(0, 18, movers=[patrol(4.4, 3.0)])
+    p.urchin(0, 18, movers=[patrol(4.4, 5.5)])
     p.thorns(4.4, 26.7)
-    p.urchin(0, 36, movers=[patrol(3.0, 3.0, left=False)])
+    p.urchin(0, 36, movers=[patrol(3.0, 5.5, left=False)])
     p.coins([((a[0] + a[1]) / 2, 14), ((b[0] + b[1]) / 2, 30), (2.0, 40)])
     out.append(p)
 
@@ -961,7 +976,7 @@ def hard_patterns():
         p.coin((g[0] + g[1]) / 2, y + 3)
     p.sweeper(14, "1x1")
     p.sweeper(26, "1x1")
-    p.urchin(0, 40, movers=[patrol(4.4, 3.5)])
+    p.urchin(0, 40, movers=[patrol(4.4, 5.5)])
     p.rock(0, 46, [(-1.6, 0), (1.6, 0), (0, 1.8)], reef=True)
     out.append(p)
     return out

@@ -12,7 +12,6 @@ set(LILY_PATTERNS_start
   09_pebble_fall.json
   10_thorn_gate.json)
 set(LILY_PATTERNS_easy
-  easy_coin_stairs.json
   easy_ledges.json
   easy_lift_ride.json
   easy_log_bridge.json
@@ -23,7 +22,8 @@ set(LILY_PATTERNS_easy
   easy_round_the_ledge.json
   easy_slow_drift.json
   easy_spring_start.json
-  easy_starfish_pond.json)
+  easy_starfish_pond.json
+  easy_windmill_pair.json)
 set(LILY_PATTERNS_normal
   normal_drift_gate.json
   normal_falling_pebbles.json

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
 #include "game/dev/AutoPlayer.h"
+#include "game/stage/PatternSheet.h"
 #include "game/stage/PatternTrial.h"
 
 std::vector<engine::CommandLineOption> DevOptions::CommandLineOptions() {
@@ -47,6 +48,13 @@ std::vector<engine::CommandLineOption> DevOptions::CommandLineOptions() {
              design = true;
              return std::string();
          }},
+        {"--design-sheet", "POOL",
+         "lay out every pattern of the pool POOL side by side, still and whole, with its name "
+         "and the designers' guides (with --headless --screenshot FILE: the contact sheet)",
+         [this](std::string_view v) {
+             designSheet = std::string(v);
+             return std::string();
+         }},
     };
 }
 
@@ -55,13 +63,19 @@ bool DevOptions::Prepare(engine::CommandLine& options, int* exitCode) const {
         engine::LogWarning(
             "--autoplay: nothing in this run plays by itself (the game is not "
             "running)");
-    if (pattern.empty()) return true;
+    if (pattern.empty() && designSheet.empty()) return true;
+    if (!pattern.empty() && !designSheet.empty()) {
+        engine::LogError("--design-sheet lays out a whole pool: it does not go with --pattern");
+        *exitCode = engine::EXIT_BAD_COMMAND_LINE;
+        return false;
+    }
     // The archives are looked up where the run will read them.
     if (!options.assetsDir.empty() && !engine::SetAssetsFolder(options.assetsDir)) {
         *exitCode = engine::EXIT_CANNOT_RUN;
         return false;
     }
-    const std::string problem = PatternTrial::Check(pattern, exitCode);
+    const std::string problem = pattern.empty() ? PatternSheet::Check(designSheet, exitCode)
+                                                : PatternTrial::Check(pattern, exitCode);
     if (!problem.empty()) {
         engine::LogError("%s", problem.c_str());
         return false;
@@ -73,7 +87,12 @@ bool DevOptions::Prepare(engine::CommandLine& options, int* exitCode) const {
 
 void DevOptions::Install(engine::App& app) const {
     const engine::CommandLine& options = app.Options();
-    if (!pattern.empty() || design) {
+    if (!designSheet.empty()) {
+        // A headless sheet is a picture: it is done once the sheet is drawn.
+        std::function<void()> onShown;
+        if (options.headless) onShown = [&app] { app.RequestQuit(); };
+        PatternSheet::Install(designSheet, std::move(onShown));
+    } else if (!pattern.empty() || design) {
         // A headless autoplay trial is a check: it is done once the pattern is cleared.
         std::function<void()> onFirstClear;
         if (options.headless && autoplay) onFirstClear = [&app] { app.RequestQuit(); };

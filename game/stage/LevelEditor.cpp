@@ -1,5 +1,7 @@
 #include "game/stage/LevelEditor.h"
 
+#include <utility>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Fields.h"
@@ -43,6 +45,18 @@ void LevelEditor::DrawGuides(std::vector<engine::DebugLine>& out) const {
             Line(out, w, bottom, w, top, MAGENTA);
         }
     }
+}
+
+void LevelEditor::DrawPatternGuides(std::vector<engine::DebugLine>& out, glm::vec2 slot) {
+    const float y0 = slot.y - FRAME_MARGIN, y1 = slot.y + PATTERN_HEIGHT + FRAME_MARGIN;
+    for (const auto& [halfWidth, color] :
+         {std::pair{DEFAULT_MOBILE_OFFSET, CYAN}, std::pair{IPHONE_X_OFFSET, YELLOW},
+          std::pair{IPAD_OFFSET, BLUE}}) {
+        Line(out, slot.x - halfWidth, y0, slot.x - halfWidth, y1, color);
+        Line(out, slot.x + halfWidth, y0, slot.x + halfWidth, y1, color);
+    }
+    for (float y : {slot.y, slot.y + PATTERN_HEIGHT})
+        Line(out, slot.x - IPAD_OFFSET, y, slot.x + IPAD_OFFSET, y, GREEN);
 }
 
 void LevelEditor::LateUpdate() {

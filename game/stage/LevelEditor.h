@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
@@ -46,6 +47,11 @@ public:
     // The guides the switches ask for, in drawing order, in world coordinates (this object's
     // own position plays no part).
     void DrawGuides(std::vector<engine::DebugLine>& out) const;
+    // The guides of one pattern standing alone with its slot's bottom centre at `slot`: the
+    // three phone widths over its height (and FRAME_MARGIN past it) and its frame's bottom and
+    // top as wide as the widest phone.
+    static constexpr float FRAME_MARGIN = 1.0f;
+    static void DrawPatternGuides(std::vector<engine::DebugLine>& out, glm::vec2 slot);
 
     // Hands the guides to the design view each frame it is on.
     void LateUpdate() override;

@@ -1,6 +1,5 @@
 #include "game/stage/PatternTrial.h"
 
-#include <array>
 #include <memory>
 #include <utility>
 
@@ -10,36 +9,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Paths.h"
 #include "engine/render/DebugLines.h"
 #include "game/core/GameManager.h"
 #include "game/stage/LevelEditor.h"
+#include "game/stage/PatternPools.h"
 
 namespace {
 
 constexpr std::string_view PATTERN_FOLDER = "respack/pattern/";
 constexpr std::string_view PATTERN_EXTENSION = ".json";
-
-struct Pool {
-    std::string_view word;
-    GameManager::PatternType type;
-};
-constexpr std::array<Pool, 5> POOLS = {{{"start", GameManager::PatternType::START},
-                                        {"easy", GameManager::PatternType::EASY},
-                                        {"normal", GameManager::PatternType::NORMAL},
-                                        {"hard", GameManager::PatternType::HARD},
-                                        {"fever", GameManager::PatternType::FEVER}}};
-
-const Pool* FindPool(std::string_view word) {
-    for (const Pool& pool : POOLS) {
-        if (pool.word == word) return &pool;
-    }
-    return nullptr;
-}
-
-std::string ArchivePath(std::string_view pool) {
-    return engine::AssetsFolder() + "/" + std::string(PATTERN_FOLDER) + std::string(pool);
-}
 
 std::string WithoutExtension(std::string_view name) {
     if (name.ends_with(PATTERN_EXTENSION)) name.remove_suffix(PATTERN_EXTENSION.size());
@@ -49,35 +27,23 @@ std::string WithoutExtension(std::string_view name) {
 }  // namespace
 
 std::string PatternTrial::Check(std::string_view poolSlashName, int* exitCode) {
-    auto refuse = [exitCode](int code, std::string sentence) {
-        if (exitCode) *exitCode = code;
-        return sentence;
-    };
     const std::size_t slash = poolSlashName.find('/');
     const std::string_view word = poolSlashName.substr(0, slash);
     const std::string_view name =
         slash == std::string_view::npos ? std::string_view() : poolSlashName.substr(slash + 1);
-    if (!FindPool(word)) {
-        return refuse(EXIT_UNKNOWN_PATTERN,
-                      "--pattern: there is no pool '" + std::string(word) +
-                          "'; the pools are start, easy, normal, hard and fever");
-    }
-    const std::string path = ArchivePath(word);
+    std::string problem = CheckPatternPool("--pattern", word, exitCode);
+    if (!problem.empty()) return problem;
+    const std::string path = PatternArchivePath(word);
     const std::unique_ptr<engine::Archive> archive = engine::Archive::Open(path);
-    if (!archive) {
-        return refuse(EXIT_NO_ARCHIVE, "--pattern: the " + std::string(word) +
-                                           " patterns cannot be read from " + path +
-                                           " (is the game's content built?)");
-    }
     const std::string file = WithoutExtension(name) + std::string(PATTERN_EXTENSION);
     bool found = false;
-    for (const std::string& entry : archive->EntryNames())
+    for (const std::string& entry : archive ? archive->EntryNames() : std::vector<std::string>{})
         found = found || entry == file;
     if (!found) {
-        return refuse(EXIT_UNKNOWN_PATTERN, "--pattern: the " + std::string(word) +
-                                                " pool has no pattern '" + std::string(name) +
-                                                "' (its patterns are the file names in " + path +
-                                                ", without .json)");
+        if (exitCode) *exitCode = EXIT_UNKNOWN_PATTERN;
+        return "--pattern: the " + std::string(word) + " pool has no pattern '" +
+               std::string(name) + "' (its patterns are the file names in " + path +
+               ", without .json)";
     }
     return {};
 }
@@ -119,7 +85,7 @@ void PatternTrial::Update() {
 }
 
 void PatternTrial::TakeOver(GameManager& gm) {
-    const Pool* known = FindPool(pool);
+    const PatternPoolWord* known = FindPatternPool(pool);
     if (!known) {
         if (!reported_) engine::LogError("PatternTrial: there is no pool '%s'", pool.c_str());
         reported_ = true;

@@ -256,10 +256,8 @@ std::vector<std::string> MeterTable::RampProblems() const {
             problems.push_back("median throws do not grow from " + low.pool + " (" +
                                Fixed(low.medianThrows, 1) + ") to " + high.pool + " (" +
                                Fixed(high.medianThrows, 1) + ")");
-        // Below hard no pool has to kill: the autoplay player sees every deadly piece that
-        // stands still, so start, easy and normal may all be harmless to it.
-        const bool strict = i == std::size(ramp) - 1;
-        if (strict ? !(high.DeathRate() > low.DeathRate()) : high.DeathRate() < low.DeathRate())
+        // Start may kill nobody; every pool above it kills more often than the one below.
+        if (!(high.DeathRate() > low.DeathRate()))
             problems.push_back("the death rate does not grow from " + low.pool + " (" +
                                Fixed(low.DeathRate(), 3) + ") to " + high.pool + " (" +
                                Fixed(high.DeathRate(), 3) + ")");

@@ -77,10 +77,10 @@ public:
     static void PrintPool(std::ostream& out, const PoolScore& score);
     void Print(std::ostream& out) const;
 
-    // The ramp: median throws grow from start to easy to normal to hard, the death rate never
-    // falls along the way and is highest in hard; no normal or hard pattern falls to straight
-    // flings; fever has nothing deadly and pays at least FEVER_COINS coins; every autoplay run
-    // clears. Every rule broken, one sentence each (empty: the ramp holds).
+    // The ramp: median throws and the death rate grow from start to easy to normal to hard
+    // (start may kill nobody, easy then kills somebody); no normal or hard pattern falls to
+    // straight flings; fever has nothing deadly and pays at least FEVER_COINS coins; every autoplay
+    // run clears. Every rule broken, one sentence each (empty: the ramp holds).
     static constexpr double FEVER_COINS = 12.0;
     std::vector<std::string> RampProblems() const;
 

@@ -6,10 +6,10 @@
 //       PATTERN is POOL or POOL/NAME; without one, every shipped pattern. Prints one line a
 //       pattern and a summary a pool; --table also writes every run as tab-separated rows.
 //   patternmeter --ramp TABLE...
-//       Reads tables written with --table, prints them and checks the ramp (median throws grow
-//       from start to easy to normal to hard, the death rate never falls and is highest in hard;
-//       straight flings clear no normal or hard pattern; fever has nothing deadly and pays its
-//       coins; every pattern is cleared).
+//       Reads tables written with --table, prints them and checks the ramp (median throws and
+//       the death rate grow from start to easy to normal to hard; straight flings clear no
+//       normal or hard pattern; fever has nothing deadly and pays its coins; every pattern is
+//       cleared).
 //       Exit 1 with one line a broken rule.
 //
 // Exit 0 when done, 1 when a run or a file fails, 2 for a bad command line.

@@ -33,11 +33,14 @@ MeterRun Flings(const char* pool, const char* pattern, bool cleared) {
     return r;
 }
 
-// A ramp that holds: throws 5, 6, 8, 12; deaths none, none, one in four, one in two.
-MeterTable GoodRamp() {
+// A ramp that holds: throws 5, 6, 8, 12; deaths none, one in five, one in four, one in two.
+// Without easy's one death, easy kills no more often than start.
+MeterTable GoodRamp(bool easyKills = true) {
     MeterTable t;
     t.Add(Trial("start", "01_a", 5, 1));
-    t.Add(Trial("easy", "easy_a", 6, 1));
+    for (int i = 0; i < 3; ++i)
+        t.Add(Trial("easy", "easy_a", 6, 1));
+    t.Add(Trial("easy", "easy_a", 6, easyKills ? 2 : 1));
     t.Add(Trial("normal", "normal_a", 8, 1));
     t.Add(Trial("normal", "normal_a", 8, 1));
     t.Add(Trial("normal", "normal_a", 8, 2));
@@ -63,6 +66,7 @@ TEST(PatternMeterTable, RowsRoundTripAndABrokenRowNamesItsLine) {
     read.Write(again);
     EXPECT_EQ(again.str(), text.str());
     EXPECT_EQ(read.Runs()[4].causes, std::vector<std::string>{"Urchin/patrol"});
+    EXPECT_TRUE(read.Runs()[3].causes.empty());
 
     std::stringstream broken("auto\teasy\teasy_a\t1\t1\t1\tmany\t0\t0\t0\t0\t\n");
     EXPECT_FALSE(read.Read(broken, "t.tsv", &error));
@@ -90,6 +94,11 @@ TEST(PatternMeterTable, TheRampNamesEveryRuleBroken) {
     EXPECT_TRUE(Says(problems, "fever/fever_b has 2 deadly pieces"));
     EXPECT_TRUE(Says(problems, "fever/fever_b pays 4.0 coins"));
     EXPECT_TRUE(Says(problems, "easy/easy_b is not cleared in 1 of 1"));
+
+    // A harmless start is fine; a harmless easy pool above it is not.
+    EXPECT_EQ(GoodRamp(false).RampProblems(),
+              std::vector<std::string>{
+                  "the death rate does not grow from start (0.000) to easy (0.000)"});
 }
 
 }  // namespace
