@@ -19,7 +19,7 @@
 namespace {
 
 // The splash is build index 0 and the game scene 1; the splash loads the game behind its cover.
-void SetUpGame(engine::App& app) {
+void SetUpGame(engine::App& app, const DevOptions& dev) {
     RegisterGameComponents(engine::ComponentRegistry::Global());
     engine::ServiceRequest services;
     services.ads = app.Options().ads;
@@ -30,6 +30,10 @@ void SetUpGame(engine::App& app) {
     services.grantFile = SavePath(engine::DataFolder());
     services.pushMessageFile = app.Options().pushMessage;
     services.alertBoxes = !app.Options().headless;
+    // A designers' run is no player's session: no consent panel over the patterns, nothing
+    // collected, scheduled or opened.
+    if (dev.IsDesignRun())
+        services.analytics = services.push = services.notifications = services.webView = "scripted";
     engine::InstallServices(app.GetRuntime(), services);
     // The house advertisements' panel and the consent panel live in the runtime: gone before it
     // is.
@@ -46,7 +50,8 @@ int main(int argc, char** argv) {
     engine::CommandLineExtension extension;
     extension.about = "Press, drag and release anywhere to throw the frog up the stage.";
     // What the game and its autoplay player print on the state log.
-    extension.stateLogKeys = "F state NAME, F ui NAME, F stage N, F coins N";
+    extension.stateLogKeys =
+        "F state NAME, F ui NAME, F stage N, F coins N, F language NAME, F skin N, F skins N";
     extension.options = dev.CommandLineOptions();
 
     std::string error;
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
     if (int exitCode = engine::EXIT_CLEAN; !dev.Prepare(*options, &exitCode)) return exitCode;
     engine::App app(std::move(*options));
     app.SetGameSetup([&dev](engine::App& run) {
-        SetUpGame(run);
+        SetUpGame(run, dev);
         dev.Install(run);
     });
     return app.Run();

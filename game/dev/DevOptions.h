@@ -30,6 +30,9 @@ struct DevOptions {
     // The designers' contact sheet of a pool (see PatternSheet); empty = none.
     std::string designSheet;
 
+    // A designers' run (a trial, the design view, a sheet) rather than a player's game.
+    bool IsDesignRun() const { return design || !pattern.empty() || !designSheet.empty(); }
+
     // The options as command-line rows that write into this object (which must outlive the
     // parse).
     std::vector<engine::CommandLineOption> CommandLineOptions();
