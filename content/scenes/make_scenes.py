@@ -32,6 +32,19 @@ WHITE = [1, 1, 1, 1]
 SOFT = [0.8, 0.84, 1.0, 0.85]
 HUD_PLATE = [0.04, 0.05, 0.16, 0.82]
 
+# Every canvas keeps the whole 1080 x 1920 layout on screen whatever the screen's shape (the
+# canvas expands: taller phones add room above and below, wider ones at the sides), so a screen
+# laid out without overlaps at the reference holds from 3:4 to 9:21.
+EXPAND = 1
+
+
+def canvas_comp(order=None):
+    c = {"type": "Canvas", "referenceResolution": [1080, 1920], "screenMatchMode": EXPAND}
+    if order is not None:
+        c["sortingOrder"] = order
+    return c
+
+
 # Text alignments (TextAnchor).
 UPPER_CENTER, MIDDLE_CENTER = 1, 4
 
@@ -169,7 +182,8 @@ def screen(name, children, active=False, dim=False):
 def main_menu():
     return screen("MainMenu", [
         ring("StageProgress", (0.5, 1), (0, -560), 180, [0.98, 0.84, 0.38, 1], 0.1),
-        label("StageText", "1/10", 48, (0.5, 1), (0, -560), (300, 100)),
+        # Inside the ring's hole: a long count shrinks to fit rather than spill over the ring.
+        label("StageText", "1/10", 48, (0.5, 1), (0, -560), (124, 70)),
         label("TapToPlay", "Drag and release to throw the frog", 44, (0.5, 0), (0, 820),
               (1000, 80), SOFT, "Menu_hint"),
         button("PlayButton", "Play", (0.5, 0), (0, 650), (560, 170), BUTTON, INK, 80,
@@ -189,14 +203,14 @@ def main_menu():
 def in_game():
     return screen("InGame", [
         # The stage's moon waits right behind the HUD in READY: the plate keeps it readable.
-        image("HudPlate", (0.5, 1), (0, -128), (780, 156), HUD_PLATE, "hud_plate",
+        image("HudPlate", (0.5, 1), (0, -128), (700, 156), HUD_PLATE, "hud_plate",
               extra={"imageType": 1}),
-        bar("ProgressBar", (0.5, 1), (0, -90), (700, 36), [0.98, 0.84, 0.38, 1]),
-        label("StageText", "Stage 1", 48, (0.5, 1), (0, -160), (600, 80), WHITE, "Game_stage"),
+        bar("ProgressBar", (0.5, 1), (0, -90), (620, 36), [0.98, 0.84, 0.38, 1]),
+        label("StageText", "Stage 1", 48, (0.5, 1), (0, -160), (560, 80), WHITE, "Game_stage"),
         button("PauseButton", "II", (0, 1), (110, -100), (130, 130), BUTTON_DARK, WHITE, 60),
         # Shown by the moon while the frog waits for its first throw: the tutorial on the
         # first stages, the slow-motion reminder on every stage.
-        label("Hint", "Drag and release", 48, (0.5, 0), (0, 420), (900, 90), SOFT,
+        label("Hint", "Drag and release", 48, (0.5, 0), (0, 440), (900, 90), SOFT,
               "Game_hint", active=False),
         label("HoldHint", "Hold to slow time and aim again in the air", 36, (0.5, 0), (0, 350),
               (900, 70), SOFT, "Game_holdHint", active=False),
@@ -228,7 +242,7 @@ def game_over():
             image("Card", size=(900, 500), color=PANEL),
             label("ReviveText", "Watch a video to carry on?", 56, (0.5, 1), (0, -70),
                   (820, 120), WHITE, "Gameover_revive"),
-            ring("CountdownRing", (0.5, 0.5), (0, -10), 200, WHITE, 1.0),
+            ring("CountdownRing", (0.5, 0.5), (0, 10), 180, WHITE, 1.0),
             button("ReviveButton", "Revive", (0.5, 0), (0, 80), (480, 140), BUTTON_GREEN, INK,
                    64, "Gameover_reviveButton"),
         ]),
@@ -672,16 +686,13 @@ def bubbles():
 
 def canvas():
     return obj("Canvas", comps=[
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-        {"type": "RectTransform"}, {"type": "Animator", "controller": "main_menu"}],
+        canvas_comp(), {"type": "RectTransform"}, {"type": "Animator", "controller": "main_menu"}],
         children=[s() for s in SCREENS])
 
 
 def overlay():
     return obj("OverlayCanvas", comps=[
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
-         "sortingOrder": 10},
-        {"type": "RectTransform"}], children=[
+        canvas_comp(10), {"type": "RectTransform"}], children=[
         # The interface's own blur behind screen messages: on only while one is shown.
         obj("ScreenOverlay", comps=[stretch(), {"type": "ScreenBlur", "iterations": 3,
                                                 "blurSpread": 0.6, "enabled": False}],
@@ -873,9 +884,7 @@ def splash_scene():
             {"type": "Camera", "orthographicSize": 9.6, "backgroundColor": [0, 0, 0, 1]}]),
         # The splash canvas outlives the scene change, drawn above the game's for the last fade.
         obj("Canvas", comps=[
-            {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
-             "sortingOrder": 100},
-            {"type": "RectTransform"},
+            canvas_comp(100), {"type": "RectTransform"},
             {"type": "SplashScene", "black": "Canvas/Black", "logo": "Canvas/Logo"}], children=[
             image("Logo", size=(960, 540), color=[0, 0, 0, 1], spr="logo"),
             image("Black", (0, 0), (0, 0), (0, 0), [0, 0, 0, 1], anchor_max=(1, 1),

@@ -17,7 +17,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "game/obstacles/Death.h"
 #include "tests/game/support/PictureSeries.h"
 #include "tests/game/support/ShippedGame.h"
 
@@ -142,24 +141,10 @@ TEST_F(TransitionPicturesTest, TheHudReadsOverTheMoonInEveryColourSet) {
     }
 }
 
-// A deadly piece straight above the frog, high enough up the stage for a revival.
-void DieHighUp(gametest::ShippedGameTest& test, Frog& frog, GameManager& gm) {
-    const float y = gm.GoalLine()->Position().y * 0.4f;
-    engine::GameObject* urchin = engine::GameObject::Create("Urchin");
-    urchin->transform->SetPosition({0.0f, y + 2.0f, 0.0f});
-    auto* box = urchin->AddComponent<engine::BoxCollider2D>();
-    box->SetSize({3.0f, 1.0f});
-    box->SetTrigger(true);
-    urchin->AddComponent<Death>();
-    frog.transform->SetPosition({0.0f, y, 0.0f});
-    frog.gameObject->GetComponent<engine::RigidBody2D>()->SetVelocity({0.0f, 8.0f});
-    (void)test;
-}
-
 TEST_F(TransitionPicturesTest, GameOverToRevivalThenRetryThenHome) {
     PlayFromTheLobby();
     ThrowIntoPlay();
-    DieHighUp(*this, TheFrog(), *gm);
+    FlyIntoDeathAt(0.4f);  // high enough up for a revival
     ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::GAMEOVER; }, SECOND));
 
     {
@@ -187,7 +172,7 @@ TEST_F(TransitionPicturesTest, GameOverToRevivalThenRetryThenHome) {
     {
         gametest::PictureSeries series(Scene(), WIDTH, HEIGHT, "game_over_retry");
         Throw(400.0f);  // out of the revival's slow motion
-        DieHighUp(*this, TheFrog(), *gm);
+        FlyIntoDeathAt(0.4f);  // high enough up for a revival
         ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::GAMEOVER; }, SECOND));
         Film(series, 4 * SECOND, [](gametest::PictureSeries&) {});
         ASSERT_TRUE(ContinueUsableOnGameOver());

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Fader.h"
 #include "game/core/Moon.h"
+#include "game/obstacles/Death.h"
 #include "game/player/Frog.h"
 #include "tests/game/support/GameSceneFixture.h"
 
@@ -84,6 +85,20 @@ protected:
         Throw(400.0f);
         Frames(2);
         ASSERT_EQ(gm->_playerState, PlayerState::PLAYING);
+    }
+    // The frog flying up into a deadly piece at this share of the way to the goal (above a
+    // quarter the game over offers a revival).
+    void FlyIntoDeathAt(float share) {
+        Frog& frog = TheFrog();
+        const float y = gm->GoalLine()->Position().y * share;
+        engine::GameObject* urchin = engine::GameObject::Create("Urchin");
+        urchin->transform->SetPosition({0.0f, y + 2.0f, 0.0f});
+        auto* box = urchin->AddComponent<engine::BoxCollider2D>();
+        box->SetSize({3.0f, 1.0f});
+        box->SetTrigger(true);
+        urchin->AddComponent<Death>();
+        frog.transform->SetPosition({0.0f, y, 0.0f});
+        frog.gameObject->GetComponent<engine::RigidBody2D>()->SetVelocity({0.0f, 8.0f});
     }
     // The frog rising through the goal line, wherever it was before (it never crosses the moon
     // that waits at the start of the stage).

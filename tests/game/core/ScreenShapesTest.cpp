@@ -1,0 +1,166 @@
+// Every screen at the phone shapes players have, from 3:4 to 9:20 (720 x 1280, 1080 x 1920,
+// 1440 x 2960, 1536 x 2048, 1080 x 2400): each button, text and image a player sees lies on the
+// screen, and none covers another. And a contact sheet of the screens a player meets, reached
+// the way a player reaches them, at every shape (build/transition-shots/screen_shapes/).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/render/ImageCodec.h"
+#include "tests/game/support/ContactSheet.h"
+#include "tests/game/support/ScreenWidgets.h"
+#include "tests/game/support/ShippedGame.h"
+
+namespace {
+
+struct Shape {
+    int width, height;
+};
+constexpr Shape SHAPES[] = {{720, 1280}, {1080, 1920}, {1440, 2960}, {1536, 2048}, {1080, 2400}};
+
+struct ScreenCase {
+    const char* name;
+    UIState ui;
+    // Parts the screen shows at some moment, all shown at once here.
+    std::vector<std::string> alsoShown;
+};
+
+const std::vector<ScreenCase>& Screens() {
+    static const std::vector<ScreenCase> screens = {
+        {"main menu", UIState::MAINMENU, {}},
+        {"in game", UIState::INGAME, {"Canvas/InGame/Hint", "Canvas/InGame/HoldHint"}},
+        {"pause", UIState::PAUSE, {}},
+        {"game over",
+         UIState::GAMEOVER,
+         {"Canvas/GameOver/ReviveOffer", "Canvas/GameOver/Continue"}},
+        {"stage clear", UIState::STAGECLEAR, {"Canvas/StageClear/ClearedView"}},
+        {"skins", UIState::SKIN, {}},
+        {"shop", UIState::SHOP, {}},
+        {"options", UIState::OPTION, {}},
+        {"buy coins", UIState::BUYCOINS, {"Canvas/BuyCoins/Message"}},
+        {"language", UIState::LANGUAGE, {}},
+        {"credits", UIState::CREDIT, {}},
+    };
+    return screens;
+}
+
+class ScreenShapesTest : public gametest::ShippedGameTest {
+protected:
+    // Only this screen's root shown (as ShowUI switches them), with the parts it can show.
+    void Show(const ScreenCase& screen) {
+        for (std::size_t i = 0; i < gm->toggleUI.size(); ++i)
+            gm->toggleUI[i].Get()->SetActive(static_cast<int>(i) == static_cast<int>(screen.ui));
+        for (const std::string& path : screen.alsoShown) {
+            engine::GameObject* part = Find(path);
+            ASSERT_NE(part, nullptr) << path;
+            part->SetActive(true);
+        }
+        Frames(1);
+    }
+};
+
+TEST_F(ScreenShapesTest, EveryScreenLiesOnEveryShapeWithNothingCovered) {
+    for (const Shape& shape : SHAPES) {
+        Open(shape.width, shape.height);
+        for (const ScreenCase& screen : Screens()) {
+            Show(screen);
+            const gametest::ScreenWidgets widgets(*gm->toggleUI[static_cast<int>(screen.ui)].Get(),
+                                                  {shape.width, shape.height});
+            EXPECT_GT(widgets.All().size(), 1u) << screen.name;
+            for (const std::string& fault :
+                 gametest::LayoutFaults(widgets, {shape.width, shape.height}))
+                ADD_FAILURE() << shape.width << "x" << shape.height << ", " << screen.name << ": "
+                              << fault;
+        }
+    }
+}
+
+// The screens of the sheet, left to right, as the README lists them.
+class ScreenSheetTest : public gametest::ShippedGameTest {
+protected:
+    static constexpr int THUMB_HEIGHT = 480;
+
+    void Picture(const std::string& name) {
+        const std::vector<std::uint8_t> rgba = Scene().Pixels();
+        sheet_.Add(rgba, width_, height_);
+        engine::WritePng(folder_ + "/" + name + ".png", width_, height_, rgba.data(), nullptr);
+    }
+    void TapAndWait(const std::string& path, int frames) {
+        ASSERT_TRUE(Tap(path)) << path;
+        Frames(frames);
+    }
+    // The frog thrown up into a deadly piece at this share of the way to the goal.
+    void DieAt(float share) {
+        FlyIntoDeathAt(share);
+        ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::GAMEOVER; }, SECOND));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const engine::Button* retry = gm->continueButton.Get();
+                return retry && retry->Enabled() && retry->IsInteractable();
+            },
+            6 * SECOND));
+        Frames(SECOND / 4);
+    }
+    void StartShape(int width, int height) {
+        width_ = width;
+        height_ = height;
+        folder_ = std::string(LILY_SHOTS_DIR) + "/screen_shapes/" + std::to_string(width) + "x" +
+                  std::to_string(height);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        sheet_.StartRow();
+        gametest::RemoveSaveFiles();  // every row from the first stage
+        engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
+        Open(width, height);
+        Frames(2 * SECOND);
+    }
+
+    gametest::ContactSheet sheet_{THUMB_HEIGHT};
+    std::string folder_;
+    int width_ = 0, height_ = 0;
+};
+
+TEST_F(ScreenSheetTest, EveryScreenAtEveryShapeOnOneSheet) {
+    for (const Shape& shape : SHAPES) {
+        StartShape(shape.width, shape.height);
+        Picture("1_main_menu");
+        TapAndWait("Canvas/MainMenu/SkinButton", SECOND);
+        Picture("7_skins");
+        TapAndWait("Canvas/Skin/BackButton", SECOND);
+        TapAndWait("Canvas/MainMenu/ShopButton", SECOND);
+        Picture("8_shop");
+        TapAndWait("Canvas/Shop/BackButton", SECOND);
+        TapAndWait("Canvas/MainMenu/OptionButton", SECOND);
+        Picture("9_options");
+        TapAndWait("Canvas/Option/BackButton", SECOND);
+
+        PlayFromTheLobby();
+        ThrowIntoPlay();
+        Frames(SECOND * 2 / 3);
+        Picture("2_play");
+        TapAndWait(gametest::paths::PAUSE_BUTTON, SECOND / 2);
+        Picture("6_pause");
+        TapAndWait("Canvas/Pause/Panel/ResumeButton", SECOND);
+
+        DieAt(0.4f);
+        Picture("4_game_over_with_the_offer");
+        TapAndWait(gametest::paths::RETRY_BUTTON, 2 * SECOND);
+        ThrowIntoPlay();
+        DieAt(0.1f);
+        Picture("5_game_over");
+        TapAndWait(gametest::paths::RETRY_BUTTON, 2 * SECOND);
+
+        ThrowIntoPlay();
+        CrossTheGoal();
+        ASSERT_TRUE(RunUntil([&] { return ContinueUsable(); }, 20 * SECOND));
+        Frames(SECOND / 4);
+        Picture("3_stage_clear");
+    }
+    EXPECT_TRUE(sheet_.Write(std::string(LILY_SHOTS_DIR) + "/screen_shapes/sheet.png"));
+}
+
+}  // namespace
