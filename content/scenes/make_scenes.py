@@ -98,9 +98,15 @@ def stretch():
     return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
 
 
+# Every text shrinks to fit its box (a long count, a long translation) down to this share of its
+# size, and only then ends in an ellipsis.
+LEAST_TEXT_SHARE = 0.4
+
+
 def text_comps(text, size, color=WHITE, align=MIDDLE_CENTER, term=None):
     comps = [{"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align,
-              "raycastTarget": False}]
+              "raycastTarget": False, "bestFit": True,
+              "minFontSize": max(12, int(size * LEAST_TEXT_SHARE))}]
     if LOCALIZE and term:
         comps.append({"type": "LocalizedText", "term": term})
     return comps

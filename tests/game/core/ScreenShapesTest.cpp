@@ -11,6 +11,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/ui/Text.h"
+#include "game/core/StageProgress.h"
 #include "tests/game/support/ContactSheet.h"
 #include "tests/game/support/ScreenWidgets.h"
 #include "tests/game/support/ShippedGame.h"
@@ -75,7 +77,38 @@ TEST_F(ScreenShapesTest, EveryScreenLiesOnEveryShapeWithNothingCovered) {
                  gametest::LayoutFaults(widgets, {shape.width, shape.height}))
                 ADD_FAILURE() << shape.width << "x" << shape.height << ", " << screen.name << ": "
                               << fault;
+            // Every text whole in its box, buttons' labels too.
+            std::vector<engine::Text*> texts;
+            gm->toggleUI[static_cast<int>(screen.ui)].Get()->GetComponentsInChildren(texts);
+            for (engine::Text* text : texts)
+                EXPECT_EQ(text->ShownText(), text->GetText())
+                    << shape.width << "x" << shape.height << ", " << screen.name << ": "
+                    << text->gameObject->Path() << " does not fit its box";
         }
+    }
+}
+
+// The coin counter cut 123456 to "12345" and the stage count spilled over the menu's ring:
+// counters shrink to their boxes and show every digit.
+TEST_F(ScreenShapesTest, CountersShowEveryDigitInsideTheirBoxes) {
+    Open();
+    engine::Text* coins = gm->coinText.Get();
+    engine::Text* stage = Find("Canvas/MainMenu/StageText")->GetComponent<engine::Text>();
+    ASSERT_NE(coins, nullptr);
+    for (int count : {7, 123456, 1000000, 2147483647}) {
+        gm->GetCoin(count - gm->currCoin);
+        Frames(1);
+        EXPECT_EQ(coins->ShownText(), std::to_string(count));
+        EXPECT_TRUE(coins->Layout().FitsBox(coins->Rect()->Size()))
+            << count << " does not fit the counter";
+    }
+    for (int stageNumber : {1, 125, 9999}) {
+        gm->currStage = stageNumber;
+        gm->gameObject->GetComponent<StageProgress>()->UpdateCurrStageProgress();
+        Frames(1);
+        EXPECT_EQ(stage->ShownText(), stage->GetText());
+        EXPECT_TRUE(stage->Layout().FitsBox(stage->Rect()->Size()))
+            << stage->GetText() << " does not fit the ring";
     }
 }
 
