@@ -31,6 +31,8 @@ INK = [0.1, 0.08, 0.24, 1.0]
 WHITE = [1, 1, 1, 1]
 SOFT = [0.8, 0.84, 1.0, 0.85]
 HUD_PLATE = [0.04, 0.05, 0.16, 0.82]
+# A button's face while it takes no touch (multiplies the face's own colour).
+BUTTON_OFF = [0.5, 0.5, 0.56, 0.55]
 
 # Every canvas keeps the whole 1080 x 1920 layout on screen whatever the screen's shape (the
 # canvas expands: taller phones add room above and below, wider ones at the sides), so a screen
@@ -142,9 +144,27 @@ def button(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(520, 150), color=BUT
     return obj(name, comps=[rect(anchor, pos, size), {"type": "Image", "color": [0, 0, 0, 0],
                                                       "raycastTarget": True},
                             {"type": "Button", "normalColor": [1, 1, 1, 1],
-                             "pressedColor": [0.8, 0.8, 0.8, 1]}],
+                             "pressedColor": [0.8, 0.8, 0.8, 1],
+                             "disabledColor": BUTTON_OFF}],
                children=[kids[0], obj("Face", comps=[stretch(), face], children=kids[1:])],
                active=active)
+
+
+def face_targets(objects):
+    """Every button tints its Face (its own image is a clear touch area): pressed darker, and
+    greyed and faded while it takes no touch."""
+    def walk(o, path):
+        here = path + o["name"]
+        if any(c["type"] == "Button" for c in o.get("components", [])) and \
+                any(k["name"] == "Face" for k in o.get("children", [])):
+            for c in o["components"]:
+                if c["type"] == "Button":
+                    c["targetGraphic"] = here + "/Face"
+        for child in o.get("children", []):
+            walk(child, here + "/")
+    for o in objects:
+        walk(o, "")
+    return objects
 
 
 def back_button():
@@ -881,6 +901,7 @@ def game_scene():
 def wired_game_scene():
     scene = game_scene()
     wire_buttons(scene["objects"])
+    face_targets(scene["objects"])
     return scene
 
 
