@@ -619,7 +619,10 @@ def effect_templates():
             burst("Effect_Bounce", [1.0, 1.0, 1.0, 0.9], 10, 3.0, 0.18, 0.35, material="ring"),
             burst("Jump_Particle", [0.55, 0.85, 1.0, 0.9], 14, 4.0, 0.2, 0.6, 0.5,
                   material="droplet"),
-            burst("Effect_Getcoin", [1.0, 0.85, 0.3, 1.0], 12, 2.5, 0.22, 0.45, material="star")]
+            burst("Effect_Getcoin", [1.0, 0.85, 0.3, 1.0], 12, 2.5, 0.22, 0.45, material="star"),
+            # A release too weak to throw: a few dull drops that sink beside the egg.
+            burst("Effect_TooWeak", [0.62, 0.68, 0.82, 0.8], 6, 0.9, 0.16, 0.5, 1.5, order=33,
+                  material="droplet")]
 
 
 def special_trail_templates():
