@@ -273,6 +273,8 @@ set(LILY_ART_ANIM
   goal_line.controller
   goal_line_goal.anim
   goal_line_idle.anim
+  hazard.controller
+  hazard_pulse.anim
   jumping_block.controller
   jumping_block_idle.anim
   jumping_block_jump.anim

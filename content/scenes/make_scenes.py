@@ -641,9 +641,14 @@ FISH = [("Fish_Koi", "fish_a", 1.2, 2.0), ("Fish_Minnow", "fish_b", 2.0, 3.2),
         ("Fish_Angel", "fish_c", 0.9, 1.5)]
 
 
+# Scenery, not pieces: the fish are muted and see-through, so no hazard they pass is lost and
+# none of them is taken for one.
+FISH_TINT = [0.6, 0.64, 0.8, 0.5]
+
+
 def fish_templates():
     # Behind the patterns and the bubbles, in front of the background plants.
-    return [obj(name, comps=[sprite(spr, -35, [1, 1, 1, 0.85]),
+    return [obj(name, comps=[sprite(spr, -35, FISH_TINT),
                                            {"type": "Fish", "minSpeed": lo, "maxSpeed": hi}])
             for name, spr, lo, hi in FISH]
 
