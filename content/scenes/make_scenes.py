@@ -427,6 +427,14 @@ def background_scroll():
             "moon": "Main Camera/Background/BgMoon"}
 
 
+def background_fill():
+    """The sky masks and the cloud hills repeated across a view wider than portrait."""
+    bg = "Main Camera/Background/"
+    return {"type": "BackgroundFill", "pieces": [
+        bg + "GradientMasks/GradientMaskTop", bg + "GradientMasks/GradientMaskBottom",
+        bg + "Clouds/CloudBody", bg + "Clouds/CloudBody/CloudEdge"]}
+
+
 def camera():
     return obj("Main Camera", [0, 9.4, -10], tag="MainCamera", oid="camera", comps=[
         {"type": "Camera", "orthographicSize": 9.6, "backgroundColor": BG_COLOR},
@@ -439,7 +447,7 @@ def camera():
         background_scroll()],
         # Where the moon rides with the camera during a stage's ending.
         children=[obj("MoonPoint", [0, 2.5, 10]),
-                  obj("Background", [0, 0, 10], children=[
+                  obj("Background", [0, 0, 10], comps=[background_fill()], children=[
             obj("GradientMasks", children=[
                 obj("GradientMaskTop", [0, GM_OFFSETS[0], 5], scale=[10.8, GM_OFFSETS[1], 1],
                     comps=[sprite("gradient_mask_top", -90, material="gradient_mask_top")]),
