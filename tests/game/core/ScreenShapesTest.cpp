@@ -1,7 +1,8 @@
 // Every screen at the phone shapes players have, from 3:4 to 9:20 (720 x 1280, 1080 x 1920,
-// 1440 x 2960, 1536 x 2048, 1080 x 2400): each button, text and image a player sees lies on the
-// screen, and none covers another. And a contact sheet of the screens a player meets, reached
-// the way a player reaches them, at every shape (build/transition-shots/screen_shapes/).
+// 1440 x 2960, 1536 x 2048, 1080 x 2400), and in a landscape window: each button, text and image
+// a player sees lies on the screen, and none covers another. And a contact sheet of the screens a
+// player meets, reached the way a player reaches them, at every shape
+// (build/transition-shots/screen_shapes/).
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ struct Shape {
     int width, height;
 };
 constexpr Shape SHAPES[] = {{720, 1280}, {1080, 1920}, {1440, 2960}, {1536, 2048}, {1080, 2400}};
+// And a desktop window turned landscape, where the portrait layout stands in the middle.
+constexpr Shape LANDSCAPE{1920, 1080};
 
 struct ScreenCase {
     const char* name;
@@ -66,7 +69,9 @@ protected:
 };
 
 TEST_F(ScreenShapesTest, EveryScreenLiesOnEveryShapeWithNothingCovered) {
-    for (const Shape& shape : SHAPES) {
+    std::vector<Shape> shapes(std::begin(SHAPES), std::end(SHAPES));
+    shapes.push_back(LANDSCAPE);
+    for (const Shape& shape : shapes) {
         Open(shape.width, shape.height);
         for (const ScreenCase& screen : Screens()) {
             Show(screen);
