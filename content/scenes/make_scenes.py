@@ -745,7 +745,9 @@ def overlay():
 def external_functions():
     # The services facade: every third interstitial request shows one until stage 11.
     return obj("ExternalFunctions", comps=[
-        {"type": "ExternalFunctions", "InterstitialWaitCount": 2, "_showLog": False}])
+        {"type": "ExternalFunctions", "InterstitialWaitCount": 2, "_showLog": False},
+        # What the house advertisements offer: the game's own skins and products.
+        {"type": "HouseOfferSource"}])
 
 
 def play_objects():

@@ -40,6 +40,7 @@ protected:
         scene_ = std::make_unique<GameScene>();
         scene_->offscreen = offscreen;
         scene_->trialPattern = trialPattern;
+        scene_->adsOutcome = adsOutcome;
         std::string error;
         ASSERT_TRUE(scene_->Load(error, screenWidth, screenHeight)) << error;
         gm = scene_->gm;
@@ -63,6 +64,8 @@ protected:
     // Set before Load: every frame drawn into memory; a pattern trial ("POOL/NAME").
     bool offscreen = false;
     std::string trialPattern;
+    // The advertisements' provider or scripted outcome (see --ads).
+    std::string adsOutcome = "ready-complete";
 
     GameManager* gm = nullptr;
     std::vector<std::string> changes;  // "state READY", "stage 2", "coins 1", ...
