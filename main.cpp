@@ -20,6 +20,7 @@ namespace {
 // The splash is build index 0 and the game scene 1; the splash loads the game behind its cover.
 void SetUpGame(engine::App& app) {
     RegisterGameComponents(engine::ComponentRegistry::Global());
+    app.SetWindowIcon("app_icon");  // headless there is no window to wear it
     engine::InstallServices(app.GetRuntime(), {app.Options().ads, engine::AssetsFolder()});
     // The house advertisements' panel lives in the runtime: gone before it is.
     app.AddQuitCallback([&app] { engine::UninstallServices(app.GetRuntime()); });

@@ -114,6 +114,7 @@ def world_images(frog_parts):
         "skin_lock_body": effects_ui.skin_lock_body(),
         "skin_lock_shackle": effects_ui.skin_lock_shackle(),
         "logo": effects_ui.logo(frog_markup(frog_parts, 0)),
+        "app_icon": effects_ui.app_icon(frog_markup(frog_parts, 0)),
     }
     for kind in ("plain", "royal", "moon", "rainbow", "fairy", "galaxy", "dragon"):
         out["trail_" + kind] = effects_ui.trail(kind)
