@@ -340,13 +340,13 @@ def shop():
         back_button()], dim=True)
 
 
-def toggle(name, text, y, term):
+def toggle(name, text, y, term, extra=None):
     def state(label_name, value, color, vterm, on):
         b = button(label_name, text, (0.5, 0.5), (0, 0), (720, 150), BUTTON_DARK, WHITE, 60,
                    term, children=[label("State", value, 56, (1, 0.5), (-90, 0), (140, 100),
                                          color, vterm)], active=on)
         return b
-    return obj(name, comps=[rect((0.5, 0.5), (0, y), (720, 150))], children=[
+    return obj(name, comps=[rect((0.5, 0.5), (0, y), (720, 150))] + (extra or []), children=[
         state("On", "On", BUTTON_GREEN, "Option_on", True),
         state("Off", "Off", BUTTON_RED, "Option_off", False)])
 
@@ -355,7 +355,10 @@ def option():
     return screen("Option", [
         title("Options", "Option_title"),
         toggle("SoundButton", "Sound", 330, "Option_sound"),
-        toggle("VibrationButton", "Vibration", 150, "Option_vibration"),
+        # Only where a vibration can be felt; without, the options below move up a row.
+        toggle("VibrationButton", "Vibration", 150, "Option_vibration", [
+            {"type": "VibrationSwitch", "rowHeight": 180,
+             "below": ["Canvas/Option/LanguageButton", "Canvas/Option/CreditButton"]}]),
         button("LanguageButton", "Language", (0.5, 0.5), (0, -30), (720, 150), BUTTON_DARK,
                WHITE, 60, "Option_language"),
         button("CreditButton", "Credits", (0.5, 0.5), (0, -210), (720, 150), BUTTON_DARK, WHITE,

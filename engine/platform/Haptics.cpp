@@ -83,6 +83,10 @@ SDL_Haptic* Device() {
 
 }  // namespace
 
+bool Haptics::Available() {
+    return Device() != nullptr;
+}
+
 bool Haptics::Pulse() {
     SDL_Haptic* device = Device();
     if (!device) return false;

@@ -15,6 +15,11 @@ public:
     // run. Starts SDL's haptic subsystem itself when SDL runs without it.
     static bool Pulse();
 
+    // Whether a pulse could be felt here: a haptic device that can rumble (opened for the
+    // pulses to come). False headless and on a desktop without a rumble device, so a game can
+    // leave out a vibration switch that would do nothing.
+    static bool Available();
+
     // Closes the device, and the haptic subsystem if Pulse started it. Before SDL_Quit, or in
     // tests; a later Pulse opens the device again.
     static void Close();

@@ -14,6 +14,7 @@
 #include "game/core/StageProgress.h"
 #include "game/core/ToggleObjects.h"
 #include "game/core/UIManager.h"
+#include "game/core/VibrationSwitch.h"
 
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
@@ -27,6 +28,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<BlurTransition>("BlurTransition");
     registry.Register<Fader>("Fader");
     registry.Register<UIManager>("UIManager");
+    registry.Register<VibrationSwitch>("VibrationSwitch");
     registry.Register<PlatformEvents>("PlatformEvents");
     RegisterScreenActions();
     registry.Register<SplashScene>("SplashScene");

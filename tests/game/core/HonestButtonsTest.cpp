@@ -1,6 +1,7 @@
 // Buttons look like what they do: one that takes no touch shows its disabled tint, on its
 // visible face, wherever a player sees it: Retry in the second and a half before it takes a
-// tap, Continue while the cleared texts fade in.
+// tap, Continue while the cleared texts fade in. And a switch that would do nothing (vibration
+// without a vibration device) is not shown at all.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/VibrationSwitch.h"
 #include "tests/game/support/ShippedGame.h"
 
 namespace {
@@ -90,6 +93,27 @@ TEST_F(HonestButtonsTest, ContinueLooksOffWhileTheClearedTextsFadeIn) {
     EXPECT_GE(ExpectEveryButtonHonest("the cleared texts fading in"), 1);
     ASSERT_TRUE(RunUntil([&] { return ContinueUsable(); }, 5 * SECOND));
     ExpectEveryButtonHonest("Continue usable");
+}
+
+// A switch that would do nothing is not offered: without a vibration device (as on this desktop
+// and in every headless run) the options show no vibration switch, and no gap where it was.
+TEST_F(HonestButtonsTest, NoVibrationSwitchWithoutAVibrationDevice) {
+    Open(540, 960);
+    ASSERT_FALSE(VibrationSwitch::DeviceCanVibrate()) << "this machine has a rumble device";
+    const glm::vec2 row = Find("Canvas/Option/VibrationButton")
+                              ->GetComponent<engine::RectTransform>()
+                              ->AnchoredPosition();
+    ASSERT_TRUE(Tap("Canvas/MainMenu/OptionButton"));
+    Frames(SECOND / 2);
+    EXPECT_TRUE(Active("Canvas/Option/SoundButton/On"));
+    EXPECT_FALSE(Active("Canvas/Option/VibrationButton"));
+    EXPECT_FALSE(Active("Canvas/Option/VibrationButton/On"));
+    EXPECT_FALSE(Active("Canvas/Option/VibrationButton/Off"));
+    EXPECT_EQ(Find("Canvas/Option/LanguageButton")
+                  ->GetComponent<engine::RectTransform>()
+                  ->AnchoredPosition(),
+              row)
+        << "the language button moves up into the switch's row";
 }
 
 }  // namespace
