@@ -393,11 +393,21 @@ def language():
         [back_button()], dim=True)
 
 
+# What the game is made with, and under which licence (SPDX names, the same in every language).
+LICENCES = [("SDL2, SDL2_image, SDL2_ttf", "Zlib"), ("Box2D", "MIT"),
+            ("OpenAL Soft", "LGPL-2.1-or-later"), ("libzip", "BSD-3-Clause"),
+            ("nlohmann/json", "MIT"), ("GLM", "MIT"), ("FreeType", "FTL"), ("HarfBuzz", "MIT"),
+            ("fontconfig", "MIT"), ("libpng", "Libpng"), ("zlib", "Zlib"),
+            ("DejaVu Sans", "Bitstream-Vera"), ("WenQuanYi Micro Hei", "Apache-2.0")]
+
+
 def credit():
     return screen("Credit", [
         title("Credits", "Credit_title"),
         label("Text", "Lilyvault\n\nGame, art and sound\nby the Lilyvault team\n\nThanks for "
-              "playing!", 60, (0.5, 0.5), (0, 100), (900, 700), SOFT, "Credit_text"),
+              "playing!", 56, (0.5, 0.5), (0, 330), (900, 420), SOFT, "Credit_text"),
+        label("Licences", "\n".join("%s: %s" % pair for pair in LICENCES), 34, (0.5, 0.5),
+              (0, -270), (940, 680), SOFT),
         back_button(),
     ], dim=True)
 

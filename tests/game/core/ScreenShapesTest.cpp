@@ -117,6 +117,26 @@ TEST_F(ScreenShapesTest, CountersShowEveryDigitInsideTheirBoxes) {
     }
 }
 
+// The credits name every library the game is built with and every font it draws with, each
+// with its licence.
+TEST_F(ScreenShapesTest, TheCreditsNameEveryLibraryAndFontWithItsLicence) {
+    Open();
+    const std::string credits =
+        Find("Canvas/Credit/Licences")->GetComponent<engine::Text>()->GetText();
+    for (const char* used :
+         {"SDL2", "SDL2_image", "SDL2_ttf", "Box2D", "OpenAL Soft", "libzip", "nlohmann/json",
+          "GLM", "FreeType", "fontconfig", "libpng", "zlib", "DejaVu Sans", "WenQuanYi Micro Hei"})
+        EXPECT_NE(credits.find(used), std::string::npos) << used << " is not credited";
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at != std::string::npos; at = credits.find('\n', at + 1)) {
+        const std::size_t end = credits.find('\n', at + 1);
+        const std::string line = credits.substr(at ? at + 1 : 0, end - (at ? at + 1 : 0));
+        EXPECT_NE(line.find(": "), std::string::npos) << "no licence on the line " << line;
+        ++lines;
+    }
+    EXPECT_GE(lines, 10u);
+}
+
 // The screens of the sheet, left to right, as the README lists them.
 class ScreenSheetTest : public gametest::ShippedGameTest {
 protected:
