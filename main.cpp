@@ -21,6 +21,7 @@ namespace {
 // The splash is build index 0 and the game scene 1; the splash loads the game behind its cover.
 void SetUpGame(engine::App& app, const DevOptions& dev) {
     RegisterGameComponents(engine::ComponentRegistry::Global());
+    app.SetWindowIcon("app_icon");  // headless there is no window to wear it
     engine::ServiceRequest services;
     services.ads = app.Options().ads;
     services.assetsFolder = engine::AssetsFolder();

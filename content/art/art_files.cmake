@@ -1,6 +1,7 @@
 # Written by tools/artgen/artgen.py: the art sources the content build turns into
 # the image and animation archives. Regenerate instead of editing by hand.
 set(LILY_ART_SPRITES
+  app_icon
   bg_moon
   bg_plant_a_leaves
   bg_plant_a_stem
@@ -273,6 +274,8 @@ set(LILY_ART_ANIM
   goal_line.controller
   goal_line_goal.anim
   goal_line_idle.anim
+  hazard.controller
+  hazard_pulse.anim
   jumping_block.controller
   jumping_block_idle.anim
   jumping_block_jump.anim

@@ -16,6 +16,9 @@ POOLS = ["start", "easy", "normal", "hard", "fever"]
 
 # Sorting orders: terrain behind blocks, hazards and movers over them, coins on top.
 ORDER_TERRAIN, ORDER_BLOCK, ORDER_PLANT, ORDER_HAZARD, ORDER_MOVER, ORDER_COIN = 1, 2, 3, 4, 5, 6
+# What makes a piece deadly: the trigger's Death, and the one look every hazard shares (the
+# art's coral fill and black outline, breathing through the "hazard" clip).
+DEADLY = ({"type": "Death"}, {"type": "Animator", "controller": "hazard"})
 
 # Terrain paths stay this far in: the 0.48 edge strip reaches up to 0.48 past a corner.
 ROCK_REACH = 4.9
@@ -111,7 +114,7 @@ class Pattern:
         return self.add("Urchin", (x, y), [sprite("urchin", ORDER_HAZARD),
                                            {"type": "CircleCollider2D", "radius": 0.5,
                                             "isTrigger": True},
-                                           {"type": "Death"},
+                                           *DEADLY,
                                            {"type": "FallingObject", "fallingSpeed": falling,
                                             "rotatingSpeed": 60}])
 
@@ -204,27 +207,27 @@ class Pattern:
         return self.add("Urchin", (x, y), [sprite("urchin", ORDER_HAZARD),
                                            {"type": "CircleCollider2D", "radius": 0.5,
                                             "isTrigger": True},
-                                           {"type": "Death"}] + list(movers))
+                                           *DEADLY] + list(movers))
 
     def thorns(self, x, y, rot=None, movers=()):
         """A thorn strip, 2 wide, lying along x unless turned."""
         return self.add("Thorns", (x, y), [sprite("thorn", ORDER_HAZARD),
                                            {"type": "BoxCollider2D", "size": [1.9, 0.45],
                                             "isTrigger": True},
-                                           {"type": "Death"}] + list(movers), rot=rot)
+                                           *DEADLY] + list(movers), rot=rot)
 
     def spikes(self, x, y, rot=None):
         """Spikes on a strip, 2 wide, points up unless turned."""
         return self.add("Spikes", (x, y), [sprite("spike_strip", ORDER_HAZARD),
                                            {"type": "BoxCollider2D", "size": [1.9, 0.5],
                                             "isTrigger": True},
-                                           {"type": "Death"}], rot=rot)
+                                           *DEADLY], rot=rot)
 
     def spike(self, x, y, rot=None):
         return self.add("Spike", (x, y), [sprite("spike", ORDER_HAZARD),
                                           {"type": "BoxCollider2D", "size": [0.5, 0.6],
                                            "isTrigger": True},
-                                          {"type": "Death"}], rot=rot)
+                                          *DEADLY], rot=rot)
 
     # ---- Decorations ----
     def starfish(self, x, y):

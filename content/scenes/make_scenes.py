@@ -31,6 +31,21 @@ INK = [0.1, 0.08, 0.24, 1.0]
 WHITE = [1, 1, 1, 1]
 SOFT = [0.8, 0.84, 1.0, 0.85]
 HUD_PLATE = [0.04, 0.05, 0.16, 0.82]
+# A button's face while it takes no touch (multiplies the face's own colour).
+BUTTON_OFF = [0.5, 0.5, 0.56, 0.55]
+
+# Every canvas keeps the whole 1080 x 1920 layout on screen whatever the screen's shape (the
+# canvas expands: taller phones add room above and below, wider ones at the sides), so a screen
+# laid out without overlaps at the reference holds from 3:4 to 9:21.
+EXPAND = 1
+
+
+def canvas_comp(order=None):
+    c = {"type": "Canvas", "referenceResolution": [1080, 1920], "screenMatchMode": EXPAND}
+    if order is not None:
+        c["sortingOrder"] = order
+    return c
+
 
 # Text alignments (TextAnchor).
 UPPER_CENTER, MIDDLE_CENTER = 1, 4
@@ -85,9 +100,15 @@ def stretch():
     return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
 
 
+# Every text shrinks to fit its box (a long count, a long translation) down to this share of its
+# size, and only then ends in an ellipsis.
+LEAST_TEXT_SHARE = 0.4
+
+
 def text_comps(text, size, color=WHITE, align=MIDDLE_CENTER, term=None):
     comps = [{"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align,
-              "raycastTarget": False}]
+              "raycastTarget": False, "bestFit": True,
+              "minFontSize": max(12, int(size * LEAST_TEXT_SHARE))}]
     if LOCALIZE and term:
         comps.append({"type": "LocalizedText", "term": term})
     return comps
@@ -123,9 +144,27 @@ def button(name, text, anchor=(0.5, 0.5), pos=(0, 0), size=(520, 150), color=BUT
     return obj(name, comps=[rect(anchor, pos, size), {"type": "Image", "color": [0, 0, 0, 0],
                                                       "raycastTarget": True},
                             {"type": "Button", "normalColor": [1, 1, 1, 1],
-                             "pressedColor": [0.8, 0.8, 0.8, 1]}],
+                             "pressedColor": [0.8, 0.8, 0.8, 1],
+                             "disabledColor": BUTTON_OFF}],
                children=[kids[0], obj("Face", comps=[stretch(), face], children=kids[1:])],
                active=active)
+
+
+def face_targets(objects):
+    """Every button tints its Face (its own image is a clear touch area): pressed darker, and
+    greyed and faded while it takes no touch."""
+    def walk(o, path):
+        here = path + o["name"]
+        if any(c["type"] == "Button" for c in o.get("components", [])) and \
+                any(k["name"] == "Face" for k in o.get("children", [])):
+            for c in o["components"]:
+                if c["type"] == "Button":
+                    c["targetGraphic"] = here + "/Face"
+        for child in o.get("children", []):
+            walk(child, here + "/")
+    for o in objects:
+        walk(o, "")
+    return objects
 
 
 def back_button():
@@ -176,14 +215,16 @@ def screen(name, children, active=False, dim=False):
 def main_menu():
     return screen("MainMenu", [
         ring("StageProgress", (0.5, 1), (0, -560), 180, [0.98, 0.84, 0.38, 1], 0.1),
-        label("StageText", "1/10", 48, (0.5, 1), (0, -560), (300, 100)),
+        # Inside the ring's hole: a long count shrinks to fit rather than spill over the ring.
+        label("StageText", "1/10", 48, (0.5, 1), (0, -560), (124, 70)),
         label("TapToPlay", "Drag and release to throw the frog", 44, (0.5, 0), (0, 820),
               (1000, 110), SOFT, "Menu_hint"),
         button("PlayButton", "Play", (0.5, 0), (0, 650), (560, 170), BUTTON, INK, 80,
                "Menu_play"),
         button("SkinButton", "Skins", (0.5, 0), (-330, 450), (290, 130), BUTTON_DARK, WHITE, 50,
                "Menu_skins"),
-        label("SkinCount", "1/28", 36, (0.5, 0), (-330, 545), (290, 50), SOFT),
+        # Under its button: above it the count would crowd the Play button.
+        label("SkinCount", "1/28", 36, (0.5, 0), (-330, 355), (290, 50), SOFT),
         button("ShopButton", "Shop", (0.5, 0), (0, 450), (290, 130), BUTTON_DARK, WHITE, 50,
                "Menu_shop"),
         button("OptionButton", "Options", (0.5, 0), (330, 450), (290, 130), BUTTON_DARK, WHITE,
@@ -197,14 +238,14 @@ def main_menu():
 def in_game():
     return screen("InGame", [
         # The stage's moon waits right behind the HUD in READY: the plate keeps it readable.
-        image("HudPlate", (0.5, 1), (0, -128), (780, 156), HUD_PLATE, "hud_plate",
+        image("HudPlate", (0.5, 1), (0, -128), (700, 156), HUD_PLATE, "hud_plate",
               extra={"imageType": 1}),
-        bar("ProgressBar", (0.5, 1), (0, -90), (700, 36), [0.98, 0.84, 0.38, 1]),
-        label("StageText", "STAGE 1", 48, (0.5, 1), (0, -160), (600, 80), WHITE, "Game_stage"),
+        bar("ProgressBar", (0.5, 1), (0, -90), (620, 36), [0.98, 0.84, 0.38, 1]),
+        label("StageText", "STAGE 1", 48, (0.5, 1), (0, -160), (560, 80), WHITE, "Game_stage"),
         button("PauseButton", "II", (0, 1), (110, -100), (130, 130), BUTTON_DARK, WHITE, 60),
         # Shown by the moon while the frog waits for its first throw: the tutorial on the
         # first stages, the slow-motion reminder on every stage.
-        label("Hint", "Drag and release", 48, (0.5, 0), (0, 420), (900, 90), SOFT,
+        label("Hint", "Drag and release", 48, (0.5, 0), (0, 440), (900, 90), SOFT,
               "Game_hint", active=False),
         label("HoldHint", "Hold to slow time and aim again in the air", 36, (0.5, 0), (0, 320),
               (980, 100), SOFT, "Game_holdHint", active=False),
@@ -237,7 +278,7 @@ def game_over():
             image("Card", size=(900, 500), color=PANEL),
             label("ReviveText", "Watch a video to carry on?", 56, (0.5, 1), (0, -70),
                   (820, 140), WHITE, "Gameover_revive"),
-            with_countdown(ring("CountdownRing", (0.5, 0.5), (0, -10), 200, WHITE, 1.0)),
+            with_countdown(ring("CountdownRing", (0.5, 0.5), (0, 10), 180, WHITE, 1.0)),
             button("ReviveButton", "Revive", (0.5, 0), (0, 80), (560, 140), BUTTON_GREEN, INK,
                    64, "Gameover_reviveButton"),
         ]),
@@ -433,13 +474,13 @@ def iap_manager():
             "IAPProductPriceTexts_coin_l": [price % SHOP_PRODUCTS[3][0]]}
 
 
-def toggle(name, text, y, term):
+def toggle(name, text, y, term, extra=None):
     def state(label_name, value, color, vterm, on):
         b = button(label_name, text, (0.5, 0.5), (0, 0), (720, 150), BUTTON_DARK, WHITE, 60,
                    term, children=[label("State", value, 56, (1, 0.5), (-90, 0), (170, 100),
                                          color, vterm)], active=on)
         return b
-    return obj(name, comps=[rect((0.5, 0.5), (0, y), (720, 150))], children=[
+    return obj(name, comps=[rect((0.5, 0.5), (0, y), (720, 150))] + (extra or []), children=[
         state("On", "On", BUTTON_GREEN, "Option_on", True),
         state("Off", "Off", BUTTON_RED, "Option_off", False)])
 
@@ -448,7 +489,11 @@ def option():
     return screen("Option", [
         title("Options", "Option_title"),
         toggle("SoundButton", "Sound", 330, "Option_sound"),
-        toggle("VibrationButton", "Vibration", 150, "Option_vibration"),
+        # Only where a vibration can be felt; without, the options below move up a row.
+        toggle("VibrationButton", "Vibration", 150, "Option_vibration", [
+            {"type": "VibrationSwitch", "rowHeight": 180,
+             "below": ["Canvas/Option/LanguageButton", "Canvas/Option/CreditButton",
+                       ANALYTICS_SWITCH]}]),
         button("LanguageButton", "Language", (0.5, 0.5), (0, -30), (720, 150), BUTTON_DARK,
                WHITE, 60, "Option_language"),
         button("CreditButton", "Credits", (0.5, 0.5), (0, -210), (720, 150), BUTTON_DARK, WHITE,
@@ -528,11 +573,21 @@ def language():
         [back_button()], dim=True)
 
 
+# What the game is made with, and under which licence (SPDX names, the same in every language).
+LICENCES = [("SDL2, SDL2_image, SDL2_ttf", "Zlib"), ("Box2D", "MIT"),
+            ("OpenAL Soft", "LGPL-2.1-or-later"), ("libzip", "BSD-3-Clause"),
+            ("nlohmann/json", "MIT"), ("GLM", "MIT"), ("FreeType", "FTL"), ("HarfBuzz", "MIT"),
+            ("fontconfig", "MIT"), ("libpng", "Libpng"), ("zlib", "Zlib"),
+            ("DejaVu Sans", "Bitstream-Vera"), ("WenQuanYi Micro Hei", "Apache-2.0")]
+
+
 def credit():
     return screen("Credit", [
         title("Credits", "Credit_title"),
         label("Text", "Lilyvault\n\nGame, art and sound\nby the Lilyvault team\n\nThanks for "
-              "playing!", 60, (0.5, 0.5), (0, 100), (900, 700), SOFT, "Credit_text"),
+              "playing!", 56, (0.5, 0.5), (0, 330), (900, 420), SOFT, "Credit_text"),
+        label("Licences", "\n".join("%s: %s" % pair for pair in LICENCES), 34, (0.5, 0.5),
+              (0, -270), (940, 680), SOFT),
         back_button(),
     ], dim=True)
 
@@ -565,6 +620,14 @@ def background_scroll():
             "moon": "Main Camera/Background/BgMoon"}
 
 
+def background_fill():
+    """The sky masks and the cloud hills repeated across a view wider than portrait."""
+    bg = "Main Camera/Background/"
+    return {"type": "BackgroundFill", "pieces": [
+        bg + "GradientMasks/GradientMaskTop", bg + "GradientMasks/GradientMaskBottom",
+        bg + "Clouds/CloudBody", bg + "Clouds/CloudBody/CloudEdge"]}
+
+
 def camera():
     return obj("Main Camera", [0, 9.4, -10], tag="MainCamera", oid="camera", comps=[
         {"type": "Camera", "orthographicSize": 9.6, "backgroundColor": BG_COLOR},
@@ -577,7 +640,7 @@ def camera():
         background_scroll()],
         # Where the moon rides with the camera during a stage's ending.
         children=[obj("MoonPoint", [0, 2.5, 10]),
-                  obj("Background", [0, 0, 10], children=[
+                  obj("Background", [0, 0, 10], comps=[background_fill()], children=[
             obj("GradientMasks", children=[
                 obj("GradientMaskTop", [0, GM_OFFSETS[0], 5], scale=[10.8, GM_OFFSETS[1], 1],
                     comps=[sprite("gradient_mask_top", -90, material="gradient_mask_top")]),
@@ -757,7 +820,10 @@ def effect_templates():
             burst("Effect_Bounce", [1.0, 1.0, 1.0, 0.9], 10, 3.0, 0.18, 0.35, material="ring"),
             burst("Jump_Particle", [0.55, 0.85, 1.0, 0.9], 14, 4.0, 0.2, 0.6, 0.5,
                   material="droplet"),
-            burst("Effect_Getcoin", [1.0, 0.85, 0.3, 1.0], 12, 2.5, 0.22, 0.45, material="star")]
+            burst("Effect_Getcoin", [1.0, 0.85, 0.3, 1.0], 12, 2.5, 0.22, 0.45, material="star"),
+            # A release too weak to throw: a few dull drops that sink beside the egg.
+            burst("Effect_TooWeak", [0.62, 0.68, 0.82, 0.8], 6, 0.9, 0.16, 0.5, 1.5, order=33,
+                  material="droplet")]
 
 
 def special_trail_templates():
@@ -776,9 +842,14 @@ FISH = [("Fish_Koi", "fish_a", 1.2, 2.0), ("Fish_Minnow", "fish_b", 2.0, 3.2),
         ("Fish_Angel", "fish_c", 0.9, 1.5)]
 
 
+# Scenery, not pieces: the fish are muted and see-through, so no hazard they pass is lost and
+# none of them is taken for one.
+FISH_TINT = [0.6, 0.64, 0.8, 0.5]
+
+
 def fish_templates():
     # Behind the patterns and the bubbles, in front of the background plants.
-    return [obj(name, comps=[sprite(spr, -35, [1, 1, 1, 0.85]),
+    return [obj(name, comps=[sprite(spr, -35, FISH_TINT),
                                            {"type": "Fish", "minSpeed": lo, "maxSpeed": hi}])
             for name, spr, lo, hi in FISH]
 
@@ -850,16 +921,13 @@ def bubbles():
 
 def canvas():
     return obj("Canvas", comps=[
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-        {"type": "RectTransform"}, {"type": "Animator", "controller": "main_menu"}],
+        canvas_comp(), {"type": "RectTransform"}, {"type": "Animator", "controller": "main_menu"}],
         children=[s() for s in SCREENS])
 
 
 def overlay():
     return obj("OverlayCanvas", comps=[
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
-         "sortingOrder": 10},
-        {"type": "RectTransform"}], children=[
+        canvas_comp(10), {"type": "RectTransform"}], children=[
         # The interface's own blur behind screen messages: on only while one is shown.
         obj("ScreenOverlay", comps=[stretch(), {"type": "ScreenBlur", "iterations": 3,
                                                 "blurSpread": 0.6,
@@ -871,7 +939,9 @@ def overlay():
 def external_functions():
     # The services facade: every third interstitial request shows one until stage 11.
     return obj("ExternalFunctions", comps=[
-        {"type": "ExternalFunctions", "InterstitialWaitCount": 2, "_showLog": False}])
+        {"type": "ExternalFunctions", "InterstitialWaitCount": 2, "_showLog": False},
+        # What the house advertisements offer: the game's own skins and products.
+        {"type": "HouseOfferSource"}])
 
 
 def play_objects():
@@ -1072,6 +1142,7 @@ def game_scene():
 def wired_game_scene():
     scene = game_scene()
     wire_buttons(scene["objects"])
+    face_targets(scene["objects"])
     return scene
 
 
@@ -1081,9 +1152,7 @@ def splash_scene():
             {"type": "Camera", "orthographicSize": 9.6, "backgroundColor": [0, 0, 0, 1]}]),
         # The splash canvas outlives the scene change, drawn above the game's for the last fade.
         obj("Canvas", comps=[
-            {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
-             "sortingOrder": 100},
-            {"type": "RectTransform"},
+            canvas_comp(100), {"type": "RectTransform"},
             {"type": "SplashScene", "black": "Canvas/Black", "logo": "Canvas/Logo"}], children=[
             image("Logo", size=(960, 540), color=[0, 0, 0, 1], spr="logo"),
             image("Black", (0, 0), (0, 0), (0, 0), [0, 0, 0, 1], anchor_max=(1, 1),

@@ -21,6 +21,9 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -271,6 +274,38 @@ bool App::OpenWindow() {
     return true;
 }
 
+bool App::SetWindowIcon(const std::string& spriteName) {
+    if (!window_ || !modules_) return false;
+    const std::shared_ptr<const Sprite> sprite = modules_->Render().Sprites().Get(spriteName);
+    if (!sprite || sprite->placeholder || !sprite->texture) {
+        LogError("the window has no icon: sprite \"%s\" is missing", spriteName.c_str());
+        return false;
+    }
+    const Texture& texture = *sprite->texture;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(texture.Pixels().data()), texture.Width(), texture.Height(), 32,
+        texture.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        LogError("the window has no icon: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+    windowIcon_ = spriteName;
+    return true;
+}
+
+bool App::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void App::ToggleFullscreen() {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        LogWarning("the window cannot change to or from fullscreen: %s", SDL_GetError());
+    RefreshOutputSize();
+}
+
 void App::SetScreenSize(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;
@@ -369,6 +404,13 @@ void App::HandleWindowEvent(const SDL_Event& event, std::vector<InputEvent>& eve
                     break;
             }
             return;
+        case SDL_KEYDOWN:
+            // The desktop's own key for fullscreen; the game never sees it.
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (!event.key.repeat) ToggleFullscreen();
+                return;
+            }
+            [[fallthrough]];
         default: {
             int windowWidth = 0, windowHeight = 0;
             SDL_GetWindowSize(window_, &windowWidth, &windowHeight);

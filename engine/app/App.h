@@ -3,7 +3,8 @@
 // headless, a fixed frame time and scripted input), the input backend, the settings store and
 // the way out. One frame:
 //
-//   pump platform events (window close, background and foreground, focus, resize, input)
+//   pump platform events (window close, background and foreground, focus, resize, F11 for
+//   fullscreen, input)
 //   -> Input::BeginFrame(this frame's events) -> runtime.Frame(elapsed)
 //
 // The engine's modules (EngineModules) join the runtime as soon as it exists; the render module
@@ -78,6 +79,16 @@ public:
     // Ends the run after the current frame.
     void RequestQuit() { quitRequested_ = true; }
 
+    // The window's icon: a sprite of the image archive by name (the window manager shows it in
+    // the title bar and the task switcher). Call from the setup hook; headless it does nothing.
+    // False, with one logged line, when the sprite is missing.
+    bool SetWindowIcon(const std::string& spriteName);
+    // The sprite the window shows as its icon; empty without one.
+    const std::string& WindowIcon() const { return windowIcon_; }
+    // F11 switches the window between fullscreen (the desktop's resolution) and windowed.
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+
     // Runs the program until it quits; returns the process exit code. Errors (a malformed
     // script, a data folder that cannot be made or that another running game holds, no window,
     // a scene of the build list that cannot load) are one sentence on standard error, in a
@@ -141,6 +152,7 @@ private:
     int framesRun_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
     int exitCode_ = EXIT_CLEAN;
+    std::string windowIcon_;
 };
 
 }  // namespace engine

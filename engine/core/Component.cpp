@@ -21,7 +21,10 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!gameObject || !gameObject->ActiveInHierarchy()) return;
+    if (!gameObject || !gameObject->ActiveInHierarchy()) {
+        OnEnabledWhileInactive();
+        return;
+    }
     if (enabled) {
         if (!enabledAndActive_) Runtime::Current().EnableBehaviour(*this);
     } else if (enabledAndActive_) {

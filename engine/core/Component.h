@@ -78,6 +78,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The enabled flag changed while the object is inactive (so neither OnEnable nor OnDisable
+    // runs): for a component whose look follows the flag before it is shown again.
+    virtual void OnEnabledWhileInactive() {}
 
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

@@ -105,6 +105,10 @@ SDL_GameController* Controller() {
 
 }  // namespace
 
+bool Haptics::Available() {
+    return Device() != nullptr || Controller() != nullptr;
+}
+
 bool Haptics::Pulse(std::uint32_t milliseconds) {
     if (SDL_Haptic* device = Device()) {
         if (SDL_HapticRumblePlay(device, PULSE_STRENGTH, milliseconds) != 0) {

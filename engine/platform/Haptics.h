@@ -22,6 +22,11 @@ public:
     // A key-press tick: felt, but over before the next touch.
     static constexpr std::uint32_t PULSE_MILLISECONDS = 20;
 
+    // Whether a pulse could be felt here: a haptic device that can rumble, or a game controller
+    // that can (opened for the pulses to come). False headless and on a desktop without either,
+    // so a game can leave out a vibration switch that would do nothing.
+    static bool Available();
+
     // Closes the device, and the subsystems Pulse started. Before SDL_Quit, or in
     // tests; a later Pulse opens the device again.
     static void Close();

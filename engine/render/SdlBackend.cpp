@@ -45,6 +45,9 @@ Uint8 ToByte(float channel) {
 
 SdlBackend::SdlBackend(SDL_Renderer* renderer) : renderer_(renderer) {
     AddTextureListener(*this);
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlBackend::~SdlBackend() {
@@ -201,7 +204,6 @@ void SdlBackend::Execute(const DrawList& list) {
     const bool toTarget = blurs && EnsureTargets(size);
     SDL_SetRenderTarget(renderer_, toTarget ? frame_ : nullptr);
 
-    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(list.Vertices().data());
     const int* indices = list.Indices().data();
     for (const DrawCommand& command : list.Commands()) {
         switch (command.type) {
@@ -221,9 +223,22 @@ void SdlBackend::Execute(const DrawList& list) {
                 } else {
                     SDL_SetRenderDrawBlendMode(renderer_, ToSdl(command.key.blend));
                 }
-                SDL_RenderGeometry(renderer_, texture, vertices + command.firstVertex,
-                                   command.vertexCount, indices + command.firstIndex,
-                                   command.indexCount);
+                const DrawVertex* from = list.Vertices().data() + command.firstVertex;
+                const int* order = indices + command.firstIndex;
+                int vertexCount = command.vertexCount, indexCount = command.indexCount;
+                const int side = command.texture
+                                     ? std::max(command.texture->Width(), command.texture->Height())
+                                     : 0;
+                if (software_ && softwareGeometry_.Rewrite(
+                                     {from, static_cast<std::size_t>(vertexCount)},
+                                     {order, static_cast<std::size_t>(indexCount)}, side, size)) {
+                    from = softwareGeometry_.Vertices().data();
+                    order = softwareGeometry_.Indices().data();
+                    vertexCount = static_cast<int>(softwareGeometry_.Vertices().size());
+                    indexCount = static_cast<int>(softwareGeometry_.Indices().size());
+                }
+                SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(from),
+                                   vertexCount, order, indexCount);
                 ++stats_.drawCalls;
                 break;
             }

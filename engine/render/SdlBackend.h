@@ -1,6 +1,7 @@
 #pragma once
 // SdlBackend: draws frames through an SDL_Renderer, one SDL_RenderGeometry call per batch of
-// the DrawList. When a frame blurs, the picture is drawn into a texture first and blurred with
+// the DrawList (rewritten first where SDL's software renderer would misdraw it, see
+// SoftwareGeometry). When a frame blurs, the picture is drawn into a texture first and blurred with
 // render targets: downscaled, averaged with shifted copies once per pass, scaled back.
 //
 // Wiring: the app creates the window and its SDL_Renderer (no logical size or scale), makes an
@@ -14,6 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SoftwareGeometry.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Renderer;
@@ -61,6 +63,9 @@ private:
     SDL_Texture* blurB_ = nullptr;
     glm::ivec2 targetSize_{0};
     bool reportedTargetFailure_ = false;
+    // SDL's software renderer draws some triangles wrong unless they are rewritten for it.
+    bool software_ = false;
+    SoftwareGeometry softwareGeometry_;
 };
 
 }  // namespace engine

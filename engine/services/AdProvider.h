@@ -8,6 +8,9 @@
 // InterstitialAdCompleted once closed; a shown rewarded advertisement ends with
 // RewardedAdCompleted (watched to the end) or RewardedAdSkipped (closed early).
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,19 @@
 namespace engine {
 
 struct InputEvent;
+struct Sprite;
+
+// What an advertisement of the game's own shows: one of the game's offers. The game supplies
+// them; the engine knows nothing of what is on offer.
+struct HouseOffer {
+    std::string title;                      // the offer's name, as the player reads it
+    std::string detail;                     // a price or a line under it; may be empty
+    std::string detailIcon;                 // a sprite by name shown before the detail
+    std::shared_ptr<const Sprite> picture;  // the offer's picture; or else
+    std::string image;                      // a sprite by name
+};
+// Gives the next offer to show each time it is called; nothing when there is none.
+using HouseOfferSource = std::function<std::optional<HouseOffer>()>;
 
 enum class AdKind { Interstitial, Rewarded };
 
@@ -49,6 +65,9 @@ public:
     // Takes out the input events meant for an advertisement on screen, before the game sees
     // them; the app calls it with each frame's events ahead of Input::BeginFrame.
     virtual void FilterInput(std::vector<InputEvent>& events) { (void)events; }
+    // Where a provider that shows the game's own advertisements (the house one) takes what
+    // to advertise; others have their own and ignore it. An empty source withdraws it.
+    virtual void SetOfferSource(HouseOfferSource source) { (void)source; }
 
     // Network name and placement name.
     ServiceEvent<const std::string&, const std::string&> InterstitialAdCompleted;

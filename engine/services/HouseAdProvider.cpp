@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -23,10 +24,18 @@ constexpr float CLOSE_WAIT_ALPHA = 0.3f;
 // Parts of the panel, by path from its root.
 constexpr const char* PANEL = "Panel";
 constexpr const char* ART = "Panel/Art";
+constexpr const char* TITLE = "Panel/Title";
+constexpr const char* DETAIL = "Panel/Detail";
+constexpr const char* DETAIL_TEXT = "Panel/Detail/Text";
+constexpr const char* DETAIL_ICON = "Panel/Detail/Icon";
 constexpr const char* COUNTDOWN = "Panel/Bar/Left";
 constexpr const char* CLOSE_STROKES[] = {"Panel/CloseButton/Stroke1", "Panel/CloseButton/Stroke2"};
 constexpr const char* BANNER = "Banner";
 constexpr const char* BANNER_ART = "Banner/Art";
+// Shown without an offer.
+constexpr const char* LOGO = "logo";
+// The art is shown at most this many times its own size (a small icon is not blown up).
+constexpr float MOST_ART_MAGNIFICATION = 3.0f;
 // The art's share of the banner's height.
 constexpr float BANNER_ART_HEIGHT = 0.8f;
 
@@ -88,7 +97,32 @@ void HouseAdProvider::Show(AdKind kind, Slot& slot) {
     showing_ = kind;
     shownFor_ = 0.0f;
     panel_.ResetPress();
+    offer_ = offers_ ? offers_() : std::nullopt;
+    ShowOffer();
     Refresh();
+}
+
+void HouseAdProvider::ShowOffer() {
+    GameObject* root = panel_.Root();
+    if (!root) return;
+    if (auto* title = panel_.Part<Text>(TITLE)) {
+        title->SetText(offer_ ? offer_->title : std::string());
+        title->gameObject->SetActive(offer_.has_value());
+    }
+    if (auto* art = panel_.Part<Image>(ART)) {
+        if (offer_ && offer_->picture)
+            art->SetSprite(offer_->picture);
+        else
+            art->SetSprite(offer_ && !offer_->image.empty() ? offer_->image : LOGO);
+    }
+    const bool detail = offer_ && !offer_->detail.empty();
+    if (GameObject* row = root->FindChild(DETAIL)) row->SetActive(detail);
+    if (!detail) return;
+    if (auto* text = panel_.Part<Text>(DETAIL_TEXT)) text->SetText(offer_->detail);
+    if (auto* icon = panel_.Part<Image>(DETAIL_ICON)) {
+        icon->gameObject->SetActive(!offer_->detailIcon.empty());
+        if (!offer_->detailIcon.empty()) icon->SetSprite(offer_->detailIcon);
+    }
 }
 
 bool HouseAdProvider::CanClose() const {
@@ -100,6 +134,7 @@ bool HouseAdProvider::CanClose() const {
 void HouseAdProvider::Close() {
     if (!CanClose()) return;
     const AdKind kind = *std::exchange(showing_, std::nullopt);
+    offer_.reset();
     Refresh();
     const std::string network = NETWORK;
     if (kind == AdKind::Interstitial) {
@@ -162,11 +197,15 @@ void HouseAdProvider::Refresh() {
         // The close cross is faint until it may be used.
         const bool canClose = CanClose();
         if (auto* close = panel_.Part<Button>(CLOSE_BUTTON)) close->SetInteractable(canClose);
-        // The art keeps its sprite's shape at the prefab's width (its sprite is known once the
-        // panel has been woken).
+        // The art keeps its sprite's shape within the prefab's width (its sprite is known once
+        // the panel has been woken), and a small picture is not blown up.
         if (auto* art = panel_.Part<Image>(ART)) {
             RectTransform* rect = art->Rect();
-            rect->SetSizeDelta({rect->SizeDelta().x, rect->SizeDelta().x * Aspect(art)});
+            if (artWidth_ <= 0.0f) artWidth_ = rect->SizeDelta().x;
+            const Sprite* sprite = art->Sprite().get();
+            const float width =
+                sprite ? std::min(artWidth_, sprite->rect.z * MOST_ART_MAGNIFICATION) : artWidth_;
+            rect->SetSizeDelta({width, width * Aspect(art)});
         }
         for (const char* path : CLOSE_STROKES) {
             if (auto* stroke = panel_.Part<Image>(path)) {

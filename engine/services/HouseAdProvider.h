@@ -5,6 +5,9 @@
 // before that. Either kind takes LOAD_SECONDS to become ready after a load. All timing is real
 // time fed through Tick.
 //
+// A full-screen advertisement shows the next of the game's offers (SetOfferSource): its title,
+// picture and detail over an opaque backdrop; without offers, the logo.
+//
 // The panel and the banner are an interface prefab (PANEL_PREFAB under the assets folder): a
 // canvas above every other, made the first time it is needed and kept for the run. Its close
 // button (CLOSE_BUTTON) is an ordinary Button, interactable while the panel may be closed, so a
@@ -58,6 +61,10 @@ public:
 
     void Tick(float realDeltaSeconds) override;
     void FilterInput(std::vector<InputEvent>& events) override;
+    void SetOfferSource(HouseOfferSource source) override { offers_ = std::move(source); }
+
+    // The offer on screen now; nothing when the panel shows the logo or is down.
+    const std::optional<HouseOffer>& OfferShown() const { return offer_; }
 
     // Seconds the current advertisement has been up; 0 without one.
     float ShownSeconds() const { return showing_ ? shownFor_ : 0.0f; }
@@ -79,6 +86,8 @@ private:
     bool EnsurePanel();
     // Brings the panel's widgets up to the countdown and the banner's place.
     void Refresh();
+    // Puts the offer (or the logo without one) on the panel.
+    void ShowOffer();
 
     HousePanel panel_;
     Slot interstitial_, rewarded_;
@@ -89,6 +98,9 @@ private:
     bool bannerVisible_ = false;
     BannerSize bannerSize_ = BannerSize::Banner;
     BannerPosition bannerPosition_ = BannerPosition::Bottom;
+    float artWidth_ = 0.0f;     // the art's width as the prefab made it
+    HouseOfferSource offers_;
+    std::optional<HouseOffer> offer_;
 };
 
 }  // namespace engine

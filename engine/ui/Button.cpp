@@ -42,12 +42,12 @@ void Button::SetInteractable(bool interactable) {
 void Button::ApplyTint() {
     Graphic* graphic = TargetGraphic();
     if (!graphic) return;
-    if (!IsActiveAndEnabled()) {
-        graphic->SetTint(normalColor_);
-    } else if (!interactable_) {
+    // A button that would not take a touch looks it, whether it is not interactable or its
+    // component is switched off.
+    if (!interactable_ || !Enabled()) {
         graphic->SetTint(disabledColor_);
     } else {
-        graphic->SetTint(pressed_ ? pressedColor_ : normalColor_);
+        graphic->SetTint(pressed_ && IsActiveAndEnabled() ? pressedColor_ : normalColor_);
     }
 }
 

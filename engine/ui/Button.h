@@ -1,7 +1,8 @@
 #pragma once
 // Button: runs its click actions when clicked while interactable and enabled. Its target graphic
 // (the graphic on its own object unless data names another) is tinted by state: normal,
-// pressed (while a press that began on it lasts) and disabled (not interactable). A button that
+// pressed (while a press that began on it lasts) and disabled (not interactable, or the
+// component switched off: either way a touch does nothing, so it looks it). A button that
 // is not interactable still catches touches, so nothing beneath it is pressed; a disabled
 // button component lets events pass to a handler above it.
 
@@ -44,6 +45,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnEnabledWhileInactive() override { ApplyTint(); }
     void Fields(FieldVisitor& fields) override;
 
 private:

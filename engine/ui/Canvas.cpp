@@ -9,6 +9,7 @@
 #include "engine/render/ScreenBlur.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFields_internal.h"
 #include "engine/ui/UiLayout_internal.h"
 #include "engine/ui/UiMeshWriter.h"
 
@@ -107,6 +108,8 @@ void Canvas::OnDestroy() {
 
 void Canvas::Fields(FieldVisitor& f) {
     f.Optional("referenceResolution", referenceResolution_);
+    detail::OptionalEnum(f, *this, "screenMatchMode", matchMode_, ScreenMatchMode::Shrink,
+                         ScreenMatchMode::MatchWidthOrHeight);
     f.Optional("matchWidthOrHeight", match_);
     f.Optional("sortingOrder", sortingOrder_);
     if (f.IsReading()) detail::InvalidateLayout();
@@ -114,6 +117,11 @@ void Canvas::Fields(FieldVisitor& f) {
 
 void Canvas::SetReferenceResolution(glm::vec2 resolution) {
     referenceResolution_ = resolution;
+    detail::InvalidateLayout();
+}
+
+void Canvas::SetMatchMode(ScreenMatchMode mode) {
+    matchMode_ = mode;
     detail::InvalidateLayout();
 }
 
@@ -140,10 +148,22 @@ float Canvas::ScaleFactor() const {
     const glm::vec2 reference = (referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f)
                                     ? referenceResolution_
                                     : DEFAULT_REFERENCE_RESOLUTION;
-    const float logWidth = std::log2(static_cast<float>(screenSize.x) / reference.x);
-    const float logHeight = std::log2(static_cast<float>(screenSize.y) / reference.y);
-    const float match = std::clamp(match_, 0.0f, 1.0f);
-    scale_ = std::exp2(logWidth + (logHeight - logWidth) * match);
+    const float byWidth = static_cast<float>(screenSize.x) / reference.x;
+    const float byHeight = static_cast<float>(screenSize.y) / reference.y;
+    switch (matchMode_) {
+        case ScreenMatchMode::Expand:
+            scale_ = std::min(byWidth, byHeight);
+            break;
+        case ScreenMatchMode::Shrink:
+            scale_ = std::max(byWidth, byHeight);
+            break;
+        case ScreenMatchMode::MatchWidthOrHeight: {
+            const float logWidth = std::log2(byWidth), logHeight = std::log2(byHeight);
+            const float match = std::clamp(match_, 0.0f, 1.0f);
+            scale_ = std::exp2(logWidth + (logHeight - logWidth) * match);
+            break;
+        }
+    }
     scaleEpoch_ = detail::LayoutEpoch();
     return scale_;
 }

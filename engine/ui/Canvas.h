@@ -1,8 +1,11 @@
 #pragma once
 // Canvas: the root of an interface. A root canvas covers the screen: it is laid out at its
-// reference resolution (1080 x 1920 by default) and scaled to the screen, blending between
-// matching the width and matching the height (0 = width, 1 = height, logarithmically, so a
-// screen twice as wide and half as tall as the reference scales by 1 at 0.5). Its object's
+// reference resolution (1080 x 1920 by default) and scaled to the screen by its match mode:
+// blending between matching the width and matching the height (0 = width, 1 = height,
+// logarithmically, so a screen twice as wide and half as tall as the reference scales by 1 at
+// 0.5); expanding (the reference fits inside the screen, which is at least as large as the
+// reference in both directions: a layout made for it holds on any shape); or shrinking (the
+// screen fits inside the reference). Its object's
 // Transform is placed at the screen centre with that scale, so interface world space is screen
 // pixels from the bottom-left, the space Input::MousePosition reports.
 //
@@ -43,6 +46,8 @@ struct RaycastHit {
     const std::string& Name() const;
 };
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
 class Canvas final : public Behaviour {
 public:
     static constexpr glm::vec2 DEFAULT_REFERENCE_RESOLUTION{1080.0f, 1920.0f};
@@ -59,6 +64,8 @@ public:
 
     glm::vec2 ReferenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(glm::vec2 resolution);
+    ScreenMatchMode MatchMode() const { return matchMode_; }
+    void SetMatchMode(ScreenMatchMode mode);
     float MatchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float match);
     int SortingOrder() const { return sortingOrder_; }
@@ -128,6 +135,7 @@ private:
     static bool Blurs(const ScreenBlur& blur);
 
     glm::vec2 referenceResolution_ = DEFAULT_REFERENCE_RESOLUTION;
+    ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     float match_ = 0.5f;
     int sortingOrder_ = 0;
     bool isRoot_ = true;

@@ -38,7 +38,8 @@ struct Mapping {
 
 void Image::Awake() {
     Graphic::Awake();
-    ResolveSprite();
+    // A sprite set from code before the image woke (its object inactive until now) stays.
+    if (!spriteName_.name.empty()) ResolveSprite();
 }
 
 void Image::Fields(FieldVisitor& f) {

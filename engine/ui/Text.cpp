@@ -26,6 +26,8 @@ void Text::Fields(FieldVisitor& f) {
     detail::OptionalEnum(f, *this, "verticalOverflow", verticalOverflow_,
                          VerticalWrapMode::Overflow, VerticalWrapMode::Truncate);
     f.Optional("lineSpacing", lineSpacing_);
+    f.Optional("bestFit", bestFit_);
+    f.Optional("minFontSize", minFontSize_);
     if (f.IsReading()) MarkChanged();
 }
 
@@ -72,14 +74,94 @@ TextStyle Text::StyleAt(float scale) const {
     return style;
 }
 
+namespace {
+
+// Where each of the first n code points of UTF-8 text ends, from a count of lead bytes.
+std::size_t CodepointEnd(std::string_view text, std::size_t codepoints) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < codepoints && at < text.size(); ++n) {
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            ++at;
+    }
+    return at;
+}
+
+std::size_t CodepointCount(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+constexpr const char* ELLIPSIS = "\xE2\x80\xA6";  // U+2026
+
+}  // namespace
+
 const TextRun& Text::LayoutAt(float scale) {
     TextStyle style = StyleAt(scale);
-    if (!run_ || runText_ != text_ || !(runStyle_ == style)) {
-        run_ = LayoutText(text_, style);
-        runText_ = text_;
-        runStyle_ = std::move(style);
+    if (run_ && runText_ == text_ && runStyle_ == style) return *run_;
+    runText_ = text_;
+    runStyle_ = style;
+    shownText_ = text_;
+    shownPixels_ = style.pixelSize;
+    run_ = LayoutText(text_, style);
+    if (!bestFit_ || run_->FitsBox(style.boxPixels) || !run_->fontAvailable) return *run_;
+
+    // The largest size that fits, by halving the range between the least size and this one.
+    const float least = std::round(static_cast<float>(std::max(minFontSize_, 1)) * scale);
+    const int leastPixels = std::clamp(static_cast<int>(std::isfinite(least) ? least : 0.0f),
+                                       MIN_FONT_PIXELS, style.pixelSize);
+    TextStyle probe = style;
+    int low = leastPixels, high = style.pixelSize - 1, best = -1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        probe.pixelSize = middle;
+        if (LayoutText(text_, probe)->FitsBox(probe.boxPixels)) {
+            best = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
     }
+    if (best >= 0) {
+        probe.pixelSize = best;
+        shownPixels_ = best;
+        run_ = LayoutText(text_, probe);
+        return *run_;
+    }
+    // Not even the least size fits: the longest start that fits with an ellipsis after it.
+    probe.pixelSize = leastPixels;
+    shownPixels_ = leastPixels;
+    const std::size_t count = CodepointCount(text_);
+    const auto cutAt = [&](std::size_t codepoints) {
+        std::string cut = text_.substr(0, CodepointEnd(text_, codepoints));
+        while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\n'))
+            cut.pop_back();
+        return cut + ELLIPSIS;
+    };
+    std::size_t lo = 0, hi = count;  // hi: known not to fit (the whole text)
+    while (lo + 1 < hi) {
+        const std::size_t middle = (lo + hi) / 2;
+        if (LayoutText(cutAt(middle), probe)->FitsBox(probe.boxPixels))
+            lo = middle;
+        else
+            hi = middle;
+    }
+    shownText_ = cutAt(lo);
+    run_ = LayoutText(shownText_, probe);
     return *run_;
+}
+
+const std::string& Text::ShownText() {
+    Layout();
+    return shownText_;
+}
+
+float Text::ShownFontSize() {
+    const float scale = CanvasScale();
+    LayoutAt(scale);
+    return static_cast<float>(shownPixels_) / scale;
 }
 
 const TextRun& Text::Layout() {

@@ -174,12 +174,15 @@ std::shared_ptr<TextRun> Lay(std::string_view text, const TextStyle& style) {
         if (wrap && i > begin && !IsSpace(items[i].codepoint) &&
             static_cast<float>(x + advance) > wrapWidth) {
             std::size_t split = i;
+            bool atABreak = false;
             for (std::size_t j = i; j > begin; --j) {
                 if (breakBefore(j)) {
                     split = j;
+                    atABreak = true;
                     break;
                 }
             }
+            if (!atABreak) run->brokenWord = true;
             lines.push_back({begin, split, widthOf(begin, split)});
             begin = split;
             x = 0;
@@ -200,6 +203,7 @@ std::shared_ptr<TextRun> Lay(std::string_view text, const TextStyle& style) {
             ++shown;
     }
     run->lineCount = static_cast<int>(shown);
+    run->totalLines = static_cast<int>(lines.size());
     run->height = shown ? static_cast<float>(shown - 1) * lineHeight + fontHeight : 0.0f;
 
     const int column = static_cast<int>(style.alignment) % 3;  // left, centre, right

@@ -54,16 +54,23 @@ struct PlacedGlyph {
 
 struct TextRun {
     std::vector<PlacedGlyph> glyphs;
-    int glyphCount = 0;     // characters that take part (not line breaks or format characters)
-    int missingGlyphs = 0;  // of those, drawn as the missing-glyph box
-    int lineCount = 0;      // lines shown
-    float width = 0.0f;     // widest line's advance
-    float height = 0.0f;    // the lines' height
+    int glyphCount = 0;       // characters that take part (not line breaks or format characters)
+    int missingGlyphs = 0;    // of those, drawn as the missing-glyph box
+    int lineCount = 0;        // lines shown
+    int totalLines = 0;       // lines the text makes, shown or not
+    bool brokenWord = false;  // a word was wider than the box and went on the next line
+    float width = 0.0f;       // widest line's advance
+    float height = 0.0f;      // the lines' height
     // Extent of the drawn ink; empty (min > max) when nothing is drawn.
     glm::vec2 inkMin{1.0f}, inkMax{0.0f};
     bool fontAvailable = true;  // false when the system has no font at all
 
     float VisibleWidth() const { return inkMax.x > inkMin.x ? inkMax.x - inkMin.x : 0.0f; }
+    // The whole text shows in the box: every line, no word cut across lines, no line wider.
+    bool FitsBox(glm::vec2 boxPixels) const {
+        return lineCount == totalLines && !brokenWord &&
+               (boxPixels.x <= 0.0f || width <= boxPixels.x + 0.5f);
+    }
 };
 
 // The layout of `text` (UTF-8; malformed bytes show as U+FFFD) in `style`. Never null.

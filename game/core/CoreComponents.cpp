@@ -14,6 +14,7 @@
 #include "game/core/SplashScene.h"
 #include "game/core/ToggleObjects.h"
 #include "game/core/UIManager.h"
+#include "game/core/VibrationSwitch.h"
 
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
@@ -25,6 +26,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<BlurTransition>("BlurTransition");
     registry.Register<Fader>("Fader");
     registry.Register<UIManager>("UIManager");
+    registry.Register<VibrationSwitch>("VibrationSwitch");
     registry.Register<PlatformEvents>("PlatformEvents");
     registry.Register<ProgressRadial>("ProgressRadial");
     registry.Register<CiclularProgress>("CiclularProgress");

@@ -155,6 +155,8 @@ void Frog::Release() {
             if (engine::RigidBody2D* body = rb.Get(); body && !body->Simulated())
                 body->SetSimulated(true);
             Jump(fireDir, firePower);
+        } else if (isTouchStart) {
+            TooWeakCue();
         }
         ClearAim();
     } else {
@@ -215,7 +217,8 @@ void Frog::PlaceEffect(std::string_view name, glm::vec3 position) {
     engine::GameObject* effect = pools ? pools->Get(name) : nullptr;
     if (!effect) {
         ReportMissing(name == EFFECT_BOUNCE ? "the Effect_Bounce pool"
-                                            : "the Frog_Fart_Effect pool");
+                      : name == EFFECT_FART ? "the Frog_Fart_Effect pool"
+                                            : "the Effect_TooWeak pool");
         return;
     }
     effect->transform->SetPosition(position);
@@ -274,9 +277,8 @@ void Frog::LateUpdate() {
     if (engine::Transform* shaft = pointerBody.Get()) shaft->SetLocalScale(modifiedPointerScale);
     if (engine::Transform* head = pointerHead.Get()) {
         if (engine::Transform* tip = pointerHeadPos.Get()) head->SetPosition(tip->Position());
-        // A pointer of no length points nowhere: no arrowhead resting on the frog (or the egg).
-        head->gameObject->SetActive(perc > 0.0f);
     }
+    ShowAimStrength();
     p->transform->SetRotation(FromToRotationXY(VECTOR3_UP, force));
     p->transform->SetPosition(transform->Position());
 }

@@ -23,6 +23,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Hash.h"
@@ -39,6 +40,7 @@ class GameObject;
 class Renderer;
 class RigidBody2D;
 class SkeletonRenderer;
+class SpriteRenderer;
 class TrailRenderer;
 class Transform;
 struct Collision2D;
@@ -70,6 +72,8 @@ public:
     static inline const glm::vec3 VECTOR3_ZERO{0.0f, 0.0f, 0.0f};
     static constexpr std::string_view EFFECT_BOUNCE = "Effect_Bounce";
     static constexpr std::string_view EFFECT_FART = "Frog_Fart_Effect";
+    // The fizzle of a release too weak to throw the frog out of its egg.
+    static constexpr std::string_view EFFECT_TOO_WEAK = "Effect_TooWeak";
     static constexpr int HASH_IDLE = engine::HashName("idle");
     static constexpr int HASH_STANBY = engine::HashName("stanby");
     static constexpr int HASH_JUMP = engine::HashName("jump");
@@ -190,5 +194,18 @@ private:
     // Logs once, naming the object and the missing field.
     void ReportMissing(const char* what);
 
+    // ---- What the pointer tells the player (FrogPointer.cpp) ----
+    // Whether releasing now would throw the frog: always during play; out of the egg only
+    // upward and with at least STARTING_FORCE_MIN.
+    bool AimWouldThrow() const;
+    // The pointer's look for the current aim: full colour and an arrowhead for a throw; dimmed
+    // and without a head for an aim that would do nothing.
+    void ShowAimStrength();
+    // A release that threw nothing: a small fizzle at the egg and a quiet click.
+    void TooWeakCue();
+
     std::vector<std::string_view> reported_;
+    // The pointer parts' colours as the scene made them (read on first use).
+    engine::Ref<engine::SpriteRenderer> shaftRenderer_, headRenderer_;
+    glm::vec4 shaftColor_{1.0f}, headColor_{1.0f};
 };

@@ -1,5 +1,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "game/player/BackgroundFill.h"
 #include "game/player/BackgroundScrollDown.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Frog.h"
@@ -12,4 +13,5 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<Frog>("Frog");
     registry.Register<CameraFollow>("CameraFollow");
     registry.Register<BackgroundScrollDown>("BackgroundScrollDown");
+    registry.Register<BackgroundFill>("BackgroundFill");
 }

@@ -450,6 +450,26 @@ def coin_controller():
                       [{"name": "spin", "clip": "coin_spin", "speedParameter": "speed"}], [])
 
 
+# Every deadly piece breathes: its colour dims a little and comes back, slowly, so hazards read
+# as alive and alike without drawing the eye from the frog.
+HAZARD_PULSE_LENGTH = 1.4
+HAZARD_PULSE_LOW = 0.78
+
+
+def hazard_clips():
+    length = HAZARD_PULSE_LENGTH
+
+    def shade(t):
+        return 1.0 - (1.0 - HAZARD_PULSE_LOW) * 0.5 * (1.0 - math.cos(2 * math.pi * t / length))
+    return {"hazard_pulse": clip("hazard_pulse", length, True, [
+        sampled("", "color." + c, length, shade, 14) for c in ("r", "g", "b")])}
+
+
+def hazard_controller():
+    return controller("hazard", "pulse", [{"name": "speed", "type": "float", "default": 1}],
+                      [{"name": "pulse", "clip": "hazard_pulse", "speedParameter": "speed"}], [])
+
+
 def jumping_block_clips():
     rest = 0.4
     return {

@@ -114,6 +114,7 @@ def world_images(frog_parts):
         "skin_lock_body": effects_ui.skin_lock_body(),
         "skin_lock_shackle": effects_ui.skin_lock_shackle(),
         "logo": effects_ui.logo(frog_markup(frog_parts, 0)),
+        "app_icon": effects_ui.app_icon(frog_markup(frog_parts, 0)),
     }
     for kind in ("plain", "royal", "moon", "rainbow", "fairy", "galaxy", "dragon"):
         out["trail_" + kind] = effects_ui.trail(kind)
@@ -182,7 +183,7 @@ def main():
     for kind in ("a", "b", "c"):
         anim["bg_plant_%s.skeleton" % kind] = animdata.plant_skeleton(kind, images)
     clip_sets = [animdata.frog_clips(), animdata.moon_clips(), animdata.platform_clips(),
-                 animdata.coin_clips(), animdata.jumping_block_clips(),
+                 animdata.coin_clips(), animdata.hazard_clips(), animdata.jumping_block_clips(),
                  animdata.creeper_clips(), animdata.goal_line_clips(),
                  animdata.skin_lock_clips(), animdata.plant_clips(),
                  animdata.main_menu_clips()]
@@ -191,6 +192,7 @@ def main():
             anim[name + ".anim"] = data
     for make in (animdata.frog_controller, animdata.moon_controller,
                  animdata.platform_controller, animdata.coin_controller,
+                 animdata.hazard_controller,
                  animdata.jumping_block_controller, animdata.creeper_controller,
                  animdata.goal_line_controller, animdata.skin_lock_controller,
                  animdata.plant_controller, animdata.main_menu_controller):

@@ -237,3 +237,23 @@ def logo(frog_markup):
     for x, y, r in ((120, 90, 7), (860, 380, 6), (560, 60, 5), (300, 120, 4), (900, 80, 5)):
         img.add(polygon(star_points(x, y, r * 2, r * 0.5, 4, -90), fill="#fff7d6"))
     return img
+
+
+def app_icon(frog_markup):
+    """The game's icon for the desktop (window, launcher): the frog on its lily pad under the
+    moon, on a rounded square of night sky. 256 x 256."""
+    w = h = 256
+    img = Image(0, 0, w, h)
+    sky = img.linear([(0, "#3b2a7a"), (0.6, "#151a4e"), (1, "#0f2a4a")], 0, 0, 0, h)
+    img.add(rect(8, 8, w - 16, h - 16, rx=52, fill=sky, stroke="#0b0a24", stroke_width=6))
+    glow = img.radial([(0, "#fff6d8", 0.85), (0.6, "#fff1c4", 0.3), (1, "#fff1c4", 0)], 178, 74,
+                      70)
+    img.add(circle(178, 74, 70, fill=glow))
+    moon = img.radial([(0, "#fffdf2"), (0.7, "#f7ebc8"), (1, "#e6c777")], 168, 62, 52)
+    img.add(circle(178, 74, 42, fill=moon))
+    for x, y, r in ((64, 56, 5), (104, 34, 3.5), (40, 110, 3)):
+        img.add(polygon(star_points(x, y, r * 2, r * 0.5, 4, -90), fill="#fff7d6"))
+    img.add(ellipse(128, 214, 92, 20, fill="#5cb84a", stroke="#276a34", stroke_width=4))
+    img.add(ellipse(112, 210, 40, 5, fill="#ffffff", opacity=0.2))
+    img.add('<g transform="translate(130 150) scale(0.92)">%s</g>' % frog_markup)
+    return img

@@ -1,8 +1,9 @@
 """Pattern pieces: blocks, terrain textures, the jumping block, creepers, hazards, the coin,
 moving pieces, the goal line and the aiming pointer. Design pixels, 100 per world unit.
 
-Hazards are bright on purpose: the stage colours are deep blues and violets, and a hazard must
-stand out from every one of them (the art tests measure it).
+Hazards share one look, bright and warm with a black outline: the stage colours are deep blues
+and violets, the scenery is calm, and a hazard must stand out from all of it (the art tests
+measure it).
 """
 
 import math
@@ -143,10 +144,11 @@ def terrain_edge(kind):
 
 def jumping_block():
     img = Image(-64, -30, 64, 30)
-    pot = img.linear([(0, "#ffb27a"), (0.5, "#ff7a5a"), (1, "#c8404a")], 0, -26, 0, 26)
-    img.add(path("M -58,-20 L 58,-20 L 46,26 L -46,26 Z", fill=pot, stroke="#7a2030",
+    # Teal: a friendly piece, well away from the hazards' red.
+    pot = img.linear([(0, "#a6f2e2"), (0.5, "#3cc6b2"), (1, "#1f8a88")], 0, -26, 0, 26)
+    img.add(path("M -58,-20 L 58,-20 L 46,26 L -46,26 Z", fill=pot, stroke="#145a5e",
                  stroke_width=3, stroke_linejoin="round"))
-    img.add(rect(-62, -28, 124, 14, rx=7, fill="#ffd0a0", stroke="#7a2030", stroke_width=3))
+    img.add(rect(-62, -28, 124, 14, rx=7, fill="#cafff2", stroke="#145a5e", stroke_width=3))
     for x in (-30, 0, 30):
         img.add(path("M %s,10 L %s,-2 L %s,10" % (x - 9, x, x + 9), fill="none",
                      stroke="#fff3d6", stroke_width=3.4, stroke_linecap="round",
@@ -190,28 +192,36 @@ def creeper(variant):
 
 
 # ---- hazards ----
-SPIKE_FILL = [(0, "#ffffff"), (0.55, "#ffe4f2"), (1, "#ffb8da")]
-SPIKE_LINE = "#b03a78"
+# One look for everything deadly: a hot coral-to-crimson fill, a thick near-black outline and a
+# pale glint. Nothing else in a stage is red, outlined in black or pulsing (the pieces pulse
+# through the "hazard" clip), so a hazard reads as one at a glance on every colour set.
+DANGER_FILL = [(0, "#ffd4c4"), (0.3, "#ff9a82"), (1, "#ff836c")]
+DANGER_DEEP = "#ff7e68"
+DANGER_SPINE = "#ff9a80"
+DANGER_LINE = "#24040c"
+DANGER_GLINT = "#fff0ea"
+DANGER_STROKE = 4.5
 
 
 def spike():
     img = Image(-32, -40, 32, 34)
-    grad = img.linear(SPIKE_FILL, 0, -38, 0, 30)
-    img.add(polygon([(0, -36), (28, 30), (-28, 30)], fill=grad, stroke=SPIKE_LINE,
-                    stroke_width=2.4, stroke_linejoin="round"))
-    img.add(polygon([(0, -30), (-6, 24), (-20, 26)], fill="#ffffff", opacity=0.8))
+    grad = img.linear(DANGER_FILL, 0, -38, 0, 30)
+    img.add(polygon([(0, -35), (27, 29), (-27, 29)], fill=grad, stroke=DANGER_LINE,
+                    stroke_width=DANGER_STROKE, stroke_linejoin="round"))
+    img.add(polygon([(0, -27), (-6, 22), (-17, 24)], fill=DANGER_GLINT, opacity=0.7))
     return img
 
 
 def spike_strip():
     img = Image(-100, -36, 100, 30)
-    grad = img.linear(SPIKE_FILL, 0, -34, 0, 24)
+    grad = img.linear(DANGER_FILL, 0, -34, 0, 24)
     for i in range(5):
         x = -80 + i * 40
-        img.add(polygon([(x, -32), (x + 20, 22), (x - 20, 22)], fill=grad, stroke=SPIKE_LINE,
-                        stroke_width=2.2, stroke_linejoin="round"))
-        img.add(polygon([(x, -26), (x - 4, 18), (x - 14, 20)], fill="#ffffff", opacity=0.75))
-    img.add(rect(-98, 18, 196, 10, rx=5, fill="#ffd6ea", stroke=SPIKE_LINE, stroke_width=2.2))
+        img.add(polygon([(x, -31), (x + 19, 21), (x - 19, 21)], fill=grad, stroke=DANGER_LINE,
+                        stroke_width=DANGER_STROKE, stroke_linejoin="round"))
+        img.add(polygon([(x, -23), (x - 4, 16), (x - 12, 18)], fill=DANGER_GLINT, opacity=0.65))
+    img.add(rect(-97, 17, 194, 11, rx=5, fill=DANGER_DEEP, stroke=DANGER_LINE,
+                 stroke_width=DANGER_STROKE))
     return img
 
 
@@ -220,20 +230,20 @@ def urchin():
     spines = []
     for k in range(22):
         a = 2 * math.pi * k / 22 + 0.1
-        r0, r1 = 30, 58 if k % 2 == 0 else 48
+        r0, r1 = 30, 56 if k % 2 == 0 else 47
         x0, y0 = r0 * math.cos(a), r0 * math.sin(a)
         x1, y1 = r1 * math.cos(a), r1 * math.sin(a)
         px, py = -math.sin(a) * 6, math.cos(a) * 6
         spines.append(polygon([(x0 + px, y0 + py), (x1, y1), (x0 - px, y0 - py)],
-                              fill="#ffe9f6", stroke="#c0407e", stroke_width=1.8,
+                              fill=DANGER_SPINE, stroke=DANGER_LINE, stroke_width=3.2,
                               stroke_linejoin="round"))
     img.add(group(spines))
-    body = img.radial([(0, "#ffd6f0"), (0.6, "#ff8ccf"), (1, "#ea5aa8")], -10, -12, 40)
-    img.add(circle(0, 0, 32, fill=body, stroke="#a8306e", stroke_width=2.4))
+    body = img.radial(DANGER_FILL, -10, -12, 40)
+    img.add(circle(0, 0, 32, fill=body, stroke=DANGER_LINE, stroke_width=DANGER_STROKE))
     for k in range(8):
         a = 2 * math.pi * k / 8
-        img.add(circle(18 * math.cos(a), 18 * math.sin(a), 3.4, fill="#fff0f8", opacity=0.85))
-    img.add(ellipse(-10, -14, 10, 6, rotate=-30, fill="#ffffff", opacity=0.65))
+        img.add(circle(18 * math.cos(a), 18 * math.sin(a), 3.4, fill=DANGER_GLINT, opacity=0.8))
+    img.add(ellipse(-10, -14, 10, 6, rotate=-30, fill=DANGER_GLINT, opacity=0.7))
     return img
 
 
@@ -242,15 +252,15 @@ def thorn():
     w, h = 200, 60
     img = Image(0, -h / 2.0, w, h / 2.0)
     vine = "M -10,4 Q 40,-12 100,0 Q 160,12 210,-4"
-    img.add(path(vine, fill="none", stroke="#d8405a", stroke_width=15, stroke_linecap="round"))
-    img.add(path(vine, fill="none", stroke="#ffa4a0", stroke_width=10, stroke_linecap="round"))
-    img.add(path(vine, fill="none", stroke="#ffd6d6", stroke_width=2.4, stroke_linecap="round",
-                 opacity=0.8, transform="translate(0 -2)"))
     thorns = [(24, -6, -1), (62, -4, 1), (100, 0, -1), (138, 6, 1), (176, 2, -1)]
     for x, y, side in thorns:
-        tip = (x + 6, y + side * 24)
-        img.add(polygon([(x - 8, y), tip, (x + 10, y)], fill="#fff4f0", stroke="#c0304a",
-                        stroke_width=2, stroke_linejoin="round"))
+        tip = (x + 6, y + side * 25)
+        img.add(polygon([(x - 9, y), tip, (x + 11, y)], fill=DANGER_SPINE, stroke=DANGER_LINE,
+                        stroke_width=3.2, stroke_linejoin="round"))
+    img.add(path(vine, fill="none", stroke=DANGER_LINE, stroke_width=17, stroke_linecap="round"))
+    img.add(path(vine, fill="none", stroke="#ff8a72", stroke_width=10, stroke_linecap="round"))
+    img.add(path(vine, fill="none", stroke=DANGER_GLINT, stroke_width=2.4, stroke_linecap="round",
+                 opacity=0.75, transform="translate(0 -2)"))
     return img
 
 
@@ -298,8 +308,8 @@ def rotor_bar():
 
 def starfish():
     img = Image(-54, -54, 54, 54)
-    grad = img.radial([(0, "#ffd8a0"), (0.6, "#ff9a5a"), (1, "#e0603a")], -8, -10, 56)
-    img.add(path(smooth_closed(star_points(0, 2, 50, 22)), fill=grad, stroke="#a83a2a",
+    grad = img.radial([(0, "#f4e0ff"), (0.6, "#cda2f2"), (1, "#9c6cd2")], -8, -10, 56)
+    img.add(path(smooth_closed(star_points(0, 2, 50, 22)), fill=grad, stroke="#6a3aa8",
                  stroke_width=3))
     for x, y in star_points(0, 2, 30, 0.1):
         img.add(circle(x, y, 3, fill="#fff0d6", opacity=0.85))

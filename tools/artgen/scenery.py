@@ -409,57 +409,58 @@ def plant_piece(kind, piece):
 
 
 # ---- fish (facing right) and bubbles ----
+# The background fish are scenery: calm, cool and muted, smaller than the pieces, so that nothing
+# they swim past is mistaken for them (the art tests measure them against the stage colours).
+FISH_SCALE = 0.7
+FISH_LINE = "#5c6888"
+
+
 def fish_a():
-    img = Image(-72, -40, 72, 40)
+    img = Image(-72, -40, 72, 40, FISH_SCALE)
     body = "M 56,0 Q 40,-30 0,-28 Q -36,-24 -48,0 Q -36,24 0,26 Q 40,28 56,0 Z"
-    img.add(path("M -44,0 L -72,-26 Q -62,0 -72,26 Z", fill="#ffe8d8", stroke="#e08a5a",
+    img.add(path("M -44,0 L -72,-26 Q -62,0 -72,26 Z", fill="#a8b0c8", stroke=FISH_LINE,
                  stroke_width=2, stroke_linejoin="round", opacity=0.95))
-    skin = img.radial([(0, "#ffffff"), (1, "#f4e8e0")], 10, -10, 60)
-    img.add(path(body, fill=skin, stroke="#e08a5a", stroke_width=2.4))
+    skin = img.radial([(0, "#c8cee0"), (1, "#a8b0c8")], 10, -10, 60)
+    img.add(path(body, fill=skin, stroke=FISH_LINE, stroke_width=2.4))
     clip = img.clip(path(body))
-    img.add(group([ellipse(-4, -14, 22, 14, fill="#ff8a4a"), ellipse(30, 12, 12, 9,
-                                                                      fill="#ff8a4a"),
-                   ellipse(-30, 8, 10, 7, fill="#ff6a3a"),
-                   ellipse(14, -16, 30, 6, fill="#ffffff", opacity=0.5)], clip_path=clip))
-    img.add(path("M 0,-26 Q 10,-40 24,-30", fill="#ffd8c0", stroke="#e08a5a", stroke_width=2))
-    img.add(path("M 10,20 Q 4,34 -8,30", fill="#ffd8c0", stroke="#e08a5a", stroke_width=2))
-    img.add(circle(40, -6, 4.5, fill="#2b1d33"))
-    img.add(circle(41.5, -7.5, 1.5, fill="#ffffff"))
+    img.add(group([ellipse(-4, -14, 22, 14, fill="#8c94b4"), ellipse(30, 12, 12, 9,
+                                                                      fill="#8c94b4"),
+                   ellipse(-30, 8, 10, 7, fill="#7c84a6"),
+                   ellipse(14, -16, 30, 6, fill="#d8dcea", opacity=0.5)], clip_path=clip))
+    img.add(path("M 0,-26 Q 10,-40 24,-30", fill="#b4bcd2", stroke=FISH_LINE, stroke_width=2))
+    img.add(path("M 10,20 Q 4,34 -8,30", fill="#b4bcd2", stroke=FISH_LINE, stroke_width=2))
+    img.add(circle(40, -6, 4.5, fill="#3a4260"))
     return img
 
 
 def fish_b():
-    img = Image(-56, -22, 56, 22)
+    img = Image(-56, -22, 56, 22, FISH_SCALE)
     body = "M 50,0 Q 30,-18 0,-16 Q -30,-12 -40,0 Q -30,12 0,14 Q 30,16 50,0 Z"
-    img.add(path("M -36,0 L -56,-16 Q -48,0 -56,16 Z", fill="#6fd0ff", stroke="#2a78b8",
+    img.add(path("M -36,0 L -56,-16 Q -48,0 -56,16 Z", fill="#98a8c4", stroke=FISH_LINE,
                  stroke_width=2, stroke_linejoin="round"))
-    skin = img.linear([(0, "#9ae6ff"), (1, "#3a8fd8")], 0, -16, 0, 16)
-    img.add(path(body, fill=skin, stroke="#2a78b8", stroke_width=2.2))
+    skin = img.linear([(0, "#b8c4da"), (1, "#8696b6")], 0, -16, 0, 16)
+    img.add(path(body, fill=skin, stroke=FISH_LINE, stroke_width=2.2))
     clip = img.clip(path(body))
-    img.add(group([rect(-40, -2, 90, 5, fill="#e6fffa", opacity=0.9),
-                   ellipse(10, -9, 24, 3.5, fill="#ffffff", opacity=0.45)], clip_path=clip))
-    img.add(circle(36, -4, 3.4, fill="#1a2440"))
-    img.add(circle(37, -5, 1.1, fill="#ffffff"))
+    img.add(group([rect(-40, -2, 90, 5, fill="#d0d8e8", opacity=0.7),
+                   ellipse(10, -9, 24, 3.5, fill="#dce2ee", opacity=0.45)], clip_path=clip))
+    img.add(circle(36, -4, 3.4, fill="#3a4260"))
     return img
 
 
 def fish_c():
-    img = Image(-50, -46, 50, 46)
+    img = Image(-50, -46, 50, 46, FISH_SCALE)
     body = "M 40,0 Q 30,-34 0,-34 Q -30,-30 -34,0 Q -30,30 0,34 Q 30,34 40,0 Z"
-    img.add(path("M -30,0 L -50,-20 Q -42,0 -50,20 Z", fill="#d8b0ff", stroke="#8a5ad0",
+    img.add(path("M -30,0 L -50,-20 Q -42,0 -50,20 Z", fill="#aaa6c8", stroke=FISH_LINE,
                  stroke_width=2, stroke_linejoin="round"))
-    img.add(path("M -6,-32 Q 6,-48 22,-30 Z", fill="#e8c8ff", stroke="#8a5ad0", stroke_width=2))
-    img.add(path("M -6,32 Q 6,48 22,30 Z", fill="#e8c8ff", stroke="#8a5ad0", stroke_width=2))
-    skin = img.radial([(0, "#f4e4ff"), (0.7, "#c89cff"), (1, "#9a6ae0")], 10, -10, 44)
-    img.add(path(body, fill=skin, stroke="#8a5ad0", stroke_width=2.4))
+    img.add(path("M -6,-32 Q 6,-48 22,-30 Z", fill="#b6b2d2", stroke=FISH_LINE, stroke_width=2))
+    img.add(path("M -6,32 Q 6,48 22,30 Z", fill="#b6b2d2", stroke=FISH_LINE, stroke_width=2))
+    skin = img.radial([(0, "#cccae0"), (0.7, "#aaa6c8"), (1, "#9692b8")], 10, -10, 44)
+    img.add(path(body, fill=skin, stroke=FISH_LINE, stroke_width=2.4))
     clip = img.clip(path(body))
     img.add(group([path("M %s,-40 Q %s,0 %s,40" % (x, x - 8, x), fill="none",
-                        stroke="#ffffff", stroke_width=4, opacity=0.45) for x in (-8, 8)],
+                        stroke="#dcdcec", stroke_width=4, opacity=0.4) for x in (-8, 8)],
                   clip_path=clip))
-    img.add(circle(24, -8, 5, fill="#2b1d33"))
-    img.add(circle(25.5, -9.5, 1.7, fill="#ffffff"))
-    img.add(path("M 34,8 Q 30,12 26,10", fill="none", stroke="#6a3aa8", stroke_width=2,
-                 stroke_linecap="round"))
+    img.add(circle(24, -8, 5, fill="#3a4260"))
     return img
 
 

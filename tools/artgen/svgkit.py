@@ -61,8 +61,10 @@ class Image:
 
     _ids = 0
 
-    def __init__(self, x0, y0, x1, y1):
+    def __init__(self, x0, y0, x1, y1, scale=1.0):
         self.box = (x0, y0, x1, y1)
+        # The file's size (so the sprite's size in the world) over its design box.
+        self.scale = scale
         self.defs = []
         self.body = []
         self.prefix = ""
@@ -134,7 +136,8 @@ class Image:
         defs = "<defs>%s</defs>" % "".join(self.defs) if self.defs else ""
         text = ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" '
                 'viewBox="%s %s %s %s">\n%s\n%s\n</svg>\n' %
-                (fmt(w), fmt(h), fmt(x0), fmt(y0), fmt(w), fmt(h), defs, "\n".join(self.body)))
+                (fmt(w * self.scale), fmt(h * self.scale), fmt(x0), fmt(y0), fmt(w), fmt(h), defs,
+                 "\n".join(self.body)))
         names = {}
         for found in re.finditer(r'id="([^"]+)"', text):
             names.setdefault(found.group(1), "%s%d" % (stem, len(names)))

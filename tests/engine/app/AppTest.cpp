@@ -18,6 +18,7 @@
 #include "engine/app/App.h"
 #include "engine/app/StateLog.h"
 #include "engine/app/TestScene.h"
+#include "engine/assets/ArchiveWriter.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/ImageCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -250,6 +252,44 @@ TEST_F(AppTest, ScreenshotShowsTheWorldAndTheInterface) {
               std::string::npos)
         << errors[0];
     EXPECT_EQ(SavedSetting(engine::TEST_SCENE_RUNS_KEY), 1) << "the settings were still saved";
+}
+
+// Desktop conventions of a window run: F11 switches fullscreen on and off (the game never sees
+// the key), and the window wears the game's icon, a sprite of the image archive.
+TEST_F(AppTest, F11TogglesFullscreenAndTheWindowWearsItsIcon) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fs::create_directories(folder / "assets" / "respack");
+    engine::ArchiveWriter images;
+    std::vector<std::uint8_t> rgba(32 * 32 * 4, 200);
+    images.Add("icon.png", *engine::EncodePng(32, 32, rgba.data(), nullptr));
+    ASSERT_TRUE(images.Write((folder / "assets" / "respack" / "images").string()));
+
+    CommandLine options = Headless(12);
+    options.headless = false;
+    App app(options);
+    std::vector<bool> fullscreen;
+    bool iconSet = false, missingIconRefused = false;
+    app.SetGameSetup([&](App& run) {
+        iconSet = run.SetWindowIcon("icon");
+        missingIconRefused = !run.SetWindowIcon("no_such_icon");
+        Game([&](int frame, App& running) {
+            if (frame == 3 || frame == 7) {
+                SDL_Event press{};
+                press.type = SDL_KEYDOWN;
+                press.key.keysym.sym = SDLK_F11;
+                SDL_PushEvent(&press);
+            }
+            fullscreen.push_back(running.IsFullscreen());
+        })(run);
+    });
+    EXPECT_EQ(app.Run(), engine::EXIT_CLEAN);
+    EXPECT_TRUE(iconSet);
+    EXPECT_EQ(app.WindowIcon(), "icon");
+    EXPECT_TRUE(missingIconRefused);
+    ASSERT_GE(fullscreen.size(), 10u);
+    EXPECT_FALSE(fullscreen[1]) << "a window opens windowed";
+    EXPECT_TRUE(fullscreen[5]) << "F11 goes fullscreen";
+    EXPECT_FALSE(fullscreen[9]) << "F11 again comes back";
 }
 
 TEST_F(AppTest, AScriptedClickReachesTheInterfaceButton) {

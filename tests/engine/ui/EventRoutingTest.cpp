@@ -145,7 +145,10 @@ TEST(EventRouting, TintFollowsPressInteractableAndEnabled) {
     ui.Press(ui.Screen({0.0f, 0.0f}));
     EXPECT_EQ(graphic->Tint(), disabled) << "a button that cannot be pressed does not look pressed";
     ui.Release();
+    button->SetInteractable(true);
     button->SetEnabled(false);
+    EXPECT_EQ(graphic->Tint(), disabled) << "a switched-off button takes no touch and looks it";
+    button->SetEnabled(true);
     EXPECT_EQ(graphic->Tint(), normal);
 }
 

@@ -10,22 +10,36 @@ using uitest::UiScene;
 namespace {
 
 TEST(CanvasScale, FitsTheReferenceResolutionToTheScreen) {
+    using Mode = engine::ScreenMatchMode;
     struct Case {
         glm::ivec2 screen;
         float match;
         float scale;
+        Mode mode = Mode::MatchWidthOrHeight;
     };
     const std::vector<Case> cases = {
-        {{1080, 1920}, 0.5f, 1.0f}, {{540, 960}, 0.5f, 0.5f},  {{2160, 3840}, 0.0f, 2.0f},
-        {{1080, 960}, 0.0f, 1.0f},  {{1080, 960}, 1.0f, 0.5f}, {{1080, 960}, 0.5f, 0.7071f},
+        {{1080, 1920}, 0.5f, 1.0f},
+        {{540, 960}, 0.5f, 0.5f},
+        {{2160, 3840}, 0.0f, 2.0f},
+        {{1080, 960}, 0.0f, 1.0f},
+        {{1080, 960}, 1.0f, 0.5f},
+        {{1080, 960}, 0.5f, 0.7071f},
         {{0, -5}, 0.5f, 0.000694f},  // a collapsed window counts as one pixel, not zero
+        // Expanding keeps the whole reference on screen: the lesser of the two ratios.
+        {{1536, 2048}, 0.5f, 1.0667f, Mode::Expand},
+        {{1080, 2400}, 0.5f, 1.0f, Mode::Expand},
+        {{1920, 1080}, 0.5f, 0.5625f, Mode::Expand},
+        // Shrinking fills the screen with part of the reference: the greater.
+        {{1920, 1080}, 0.5f, 1.7778f, Mode::Shrink},
     };
     for (const Case& c : cases) {
         UiScene ui(glm::max(c.screen, glm::ivec2(1)));
         engine::Canvas::SetScreenSize(c.screen.x, c.screen.y);
         ui.canvas->SetMatchWidthOrHeight(c.match);
+        ui.canvas->SetMatchMode(c.mode);
         EXPECT_NEAR(ui.canvas->ScaleFactor(), c.scale, c.scale * 0.01f)
-            << c.screen.x << "x" << c.screen.y << " match " << c.match;
+            << c.screen.x << "x" << c.screen.y << " match " << c.match << " mode "
+            << static_cast<int>(c.mode);
         const glm::vec2 size = ui.canvas->Size();
         EXPECT_NEAR(size.x * ui.canvas->ScaleFactor(), std::max(c.screen.x, 1), 0.01f);
         EXPECT_NEAR(size.y * ui.canvas->ScaleFactor(), std::max(c.screen.y, 1), 0.01f);

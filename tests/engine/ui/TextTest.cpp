@@ -170,3 +170,62 @@ TEST(TextFonts, AnUninstalledFamilyFallsBackToAnInstalledFont) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counters and labels with best fit: a text too large for its box shrinks until it fits, down
+// to its least size, and only then ends in an ellipsis; what fits stays as it is.
+TEST(TextBestFit, ShrinksToFitThenEndsInAnEllipsisNeverCuttingDigits) {
+    UiScene ui({1080, 1920});
+    struct Case {
+        const char* what;
+        const char* text;
+        glm::vec2 box;
+        int size, least;
+        bool shrinks, ellipsis;
+    };
+    const Case cases[] = {
+        {"a short count fits as it is", "12", {200, 90}, 56, 20, false, false},
+        {"six digits shrink", "123456", {200, 90}, 56, 20, true, false},
+        {"a million shrinks", "1000000", {200, 90}, 56, 20, true, false},
+        {"a stage count in a ring", "125/130", {124, 70}, 48, 16, true, false},
+        {"a sentence wraps before it shrinks",
+         "Watch a video to carry on?",
+         {500, 160},
+         48,
+         20,
+         false,
+         false},
+        {"a sentence with no room ends in an ellipsis",
+         "Hold to slow time and aim again in the air",
+         {300, 40},
+         36,
+         30,
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Text* text = Label(ui, c.what, Place::Centered({0, 0}, c.box), c.text, c.size);
+        text->SetBestFit(true);
+        text->SetMinFontSize(c.least);
+        ui.Frame();
+        const engine::TextRun& run = text->Layout();
+        EXPECT_TRUE(run.FitsBox(c.box)) << run.lineCount << " of " << run.totalLines << " lines";
+        EXPECT_EQ(text->ShownFontSize() < static_cast<float>(c.size), c.shrinks)
+            << text->ShownFontSize();
+        EXPECT_GE(text->ShownFontSize(), static_cast<float>(c.least));
+        const std::string& shown = text->ShownText();
+        if (c.ellipsis) {
+            ASSERT_GE(shown.size(), 4u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6") << shown;
+            EXPECT_EQ(std::string(c.text).rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+        } else {
+            EXPECT_EQ(shown, c.text);
+            EXPECT_EQ(static_cast<std::size_t>(run.glyphCount), CodepointCount(c.text));
+        }
+        text->gameObject->SetActive(false);
+    }
+}
+
+}  // namespace

@@ -144,7 +144,7 @@ TEST_F(TransitionPicturesTest, TheHudReadsOverTheMoonInEveryColourSet) {
 TEST_F(TransitionPicturesTest, GameOverToRevivalThenRetryThenHome) {
     PlayFromTheLobby();
     ThrowIntoPlay();
-    DieHighUp();
+    FlyIntoDeathAt(0.4f);  // high enough up for a revival
     ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::GAMEOVER; }, SECOND));
 
     {
@@ -172,7 +172,7 @@ TEST_F(TransitionPicturesTest, GameOverToRevivalThenRetryThenHome) {
     {
         gametest::PictureSeries series(Scene(), WIDTH, HEIGHT, "game_over_retry");
         Throw(400.0f);  // out of the revival's slow motion
-        DieHighUp();
+        FlyIntoDeathAt(0.4f);  // high enough up for a revival
         ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::GAMEOVER; }, SECOND));
         Film(series, 4 * SECOND, [](gametest::PictureSeries&) {});
         ASSERT_TRUE(ContinueUsableOnGameOver());

@@ -75,7 +75,8 @@ protected:
         engine::GameObject* templates = engine::GameObject::Create("Templates", object->transform);
         templates->SetActive(false);
         pools = object->AddComponent<ObjectPoolManager>();
-        for (std::string_view name : {Frog::EFFECT_BOUNCE, Frog::EFFECT_FART})
+        for (std::string_view name :
+             {Frog::EFFECT_BOUNCE, Frog::EFFECT_FART, Frog::EFFECT_TOO_WEAK})
             pools->poolList.emplace_back(
                 engine::GameObject::Create(std::string(name), templates->transform));
         pools->defaultAmount = 2;
@@ -244,7 +245,11 @@ TEST_P(FirstLaunch, PowerGrowsWithTheSquareOfTheDragAndGatesTheStart) {
         EXPECT_FALSE(skin->Enabled());
         Frames(20);
         EXPECT_EQ(frog->transform->Position(), Frog::INIT_POS);
-        EXPECT_TRUE(Heard().empty());
+        // No jump: only the quiet click that says the drag threw nothing.
+        const std::vector<std::string> heard = Heard();
+        ASSERT_EQ(heard.size(), 1u);
+        const std::string click = " s" + std::to_string(static_cast<int>(SoundType::BUTTON_CLOSE));
+        EXPECT_TRUE(heard[0].ends_with(click)) << heard[0];
     }
 }
 

@@ -235,7 +235,7 @@ TEST_F(StoreScene, AfterNoAdsARetryShowsNoInterstitialAndTheShopItsMark) {
         auto& ads = dynamic_cast<engine::ScriptedAdProvider&>(engine::Services::Ads());
         PlayFromTheLobby();
         ThrowIntoPlay();
-        DieHighUp();
+        FlyIntoDeathAt(0.4f);  // high enough up for a revival
         ASSERT_TRUE(RunUntil([&] { return gm->_playerState == PlayerState::GAMEOVER; }, SECOND));
         Frames(4 * SECOND);
         ASSERT_TRUE(Tap(gametest::paths::RETRY_BUTTON));

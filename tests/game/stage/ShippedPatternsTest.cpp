@@ -375,6 +375,47 @@ TEST_F(ShippedPatternsTest, TheSetUsesEveryKindOfPieceAndFeverIsCoinRich) {
     }
 }
 
+// Deadly pieces share one look: each is drawn with hazard art (and only deadly pieces are), and
+// each breathes, its colour dimming a little and coming back within a couple of seconds.
+TEST_F(ShippedPatternsTest, EveryDeadlyPieceWearsTheHazardLookAndBreathes) {
+    LoadShipped();
+    Find("PlayObjects")->SetActive(true);  // as in play: the pieces animate
+    const auto hazardArt = [](const std::string& art) {
+        return art == "urchin" || art == "thorn" || art == "spike" || art == "spike_strip";
+    };
+    for (PT type : POOLS) {
+        for (const auto& pattern : gm->PatternPool(type)) {
+            engine::GameObject* instance = Place(pattern, false);
+            std::vector<engine::SpriteRenderer*> sprites;
+            instance->GetComponentsInChildren(sprites, true);
+            struct Seen {
+                engine::SpriteRenderer* sprite;
+                float low = 1.0f, high = 0.0f;
+            };
+            std::vector<Seen> deadly;
+            for (engine::SpriteRenderer* sprite : sprites) {
+                const bool isDeadly = sprite->gameObject->GetComponent<Death>() != nullptr;
+                EXPECT_EQ(hazardArt(sprite->SpriteName()), isDeadly)
+                    << pattern->Name() << ": " << sprite->gameObject->Path() << " ("
+                    << sprite->SpriteName() << ")";
+                if (isDeadly) deadly.push_back({sprite});
+            }
+            for (int frame = 0; frame < 2 * 60; ++frame) {
+                Frames(1);
+                for (Seen& seen : deadly) {
+                    seen.low = std::min(seen.low, seen.sprite->color.r);
+                    seen.high = std::max(seen.high, seen.sprite->color.r);
+                }
+            }
+            for (const Seen& seen : deadly)
+                EXPECT_TRUE(seen.low <= 0.85f && seen.high >= 0.97f)
+                    << pattern->Name() << ": " << seen.sprite->gameObject->Path()
+                    << " does not breathe (" << seen.low << " to " << seen.high << ")";
+            engine::Destroy(instance);
+        }
+    }
+}
+
 // A frog thrown straight up the middle meets something in every normal and hard pattern: a
 // solid or deadly piece standing in, or moving across, the frog-wide column at x = 0.
 TEST_F(ShippedPatternsTest, NormalAndHardPatternsCloseTheMiddle) {

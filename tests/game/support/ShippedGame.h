@@ -86,6 +86,20 @@ protected:
         Frames(2);
         ASSERT_EQ(gm->_playerState, PlayerState::PLAYING);
     }
+    // The frog flying up into a deadly piece at this share of the way to the goal (above a
+    // quarter the game over offers a revival).
+    void FlyIntoDeathAt(float share) {
+        Frog& frog = TheFrog();
+        const float y = gm->GoalLine()->Position().y * share;
+        engine::GameObject* urchin = engine::GameObject::Create("Urchin");
+        urchin->transform->SetPosition({0.0f, y + 2.0f, 0.0f});
+        auto* box = urchin->AddComponent<engine::BoxCollider2D>();
+        box->SetSize({3.0f, 1.0f});
+        box->SetTrigger(true);
+        urchin->AddComponent<Death>();
+        frog.transform->SetPosition({0.0f, y, 0.0f});
+        frog.gameObject->GetComponent<engine::RigidBody2D>()->SetVelocity({0.0f, 8.0f});
+    }
     // The frog rising through the goal line, wherever it was before (it never crosses the moon
     // that waits at the start of the stage).
     void CrossTheGoal() {
@@ -94,19 +108,6 @@ protected:
         frog.gameObject->GetComponent<engine::RigidBody2D>()->SetVelocity({0.0f, 15.0f});
         ASSERT_TRUE(
             RunUntil([&] { return gm->_playerState == PlayerState::STAGECLEAR; }, 2 * SECOND));
-    }
-    // A deadly piece straight above the frog, high enough up the stage for a revival.
-    void DieHighUp() {
-        const float y = gm->GoalLine()->Position().y * 0.4f;
-        engine::GameObject* urchin = engine::GameObject::Create("Urchin");
-        urchin->transform->SetPosition({0.0f, y + 2.0f, 0.0f});
-        auto* box = urchin->AddComponent<engine::BoxCollider2D>();
-        box->SetSize({3.0f, 1.0f});
-        box->SetTrigger(true);
-        urchin->AddComponent<Death>();
-        Frog& frog = TheFrog();
-        frog.transform->SetPosition({0.0f, y, 0.0f});
-        frog.gameObject->GetComponent<engine::RigidBody2D>()->SetVelocity({0.0f, 8.0f});
     }
 };
 
