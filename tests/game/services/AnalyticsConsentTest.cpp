@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
+#include "engine/i18n/Localization.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Text.h"
 #include "game/services/ExternalFunctions.h"
+#include "tests/game/support/ScreenWidgets.h"
 #include "tests/game/support/ShippedGame.h"
 
 namespace {
@@ -69,6 +73,46 @@ TEST_F(AnalyticsConsent, APressElsewhereIsANoAndTheGameGoesOn) {
     EXPECT_EQ(engine::SettingsStore::Main().GetInt(engine::ANALYTICS_CONSENT_KEY, -1), 0);
     Velkra::ExternalFunctions::Instance()->LogEvent(3);
     EXPECT_FALSE(fs::exists(Events()) && !fs::is_empty(Events()));
+}
+
+// The panel asks in the player's language, every text whole, and leaves the menu's buttons free
+// at every phone shape.
+TEST_F(AnalyticsConsent, ThePanelSpeaksThePlayersLanguageAndCoversNoButton) {
+    const char* const texts[][2] = {{"Panel/Message", "Consent_message"},
+                                    {"Panel/AllowButton/Label", "Consent_allow"},
+                                    {"Panel/DeclineButton/Label", "Consent_decline"}};
+    for (const glm::ivec2 shape : {glm::ivec2(1080, 1920), glm::ivec2(720, 1280),
+                                   glm::ivec2(1080, 2400), glm::ivec2(1536, 2048)}) {
+        SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+        engine::SettingsStore::SetMain(engine::SettingsStore::InMemory());
+        Open(shape.x, shape.y);
+        ASSERT_TRUE(
+            RunUntil([] { return Velkra::ExternalFunctions::Instance()->IsAnalyticsInitialized; },
+                     2 * SECOND));
+        Frames(2);
+        ASSERT_TRUE(Active("AnalyticsConsent/Panel"));
+        const gametest::ScreenWidgets panel(*Find("AnalyticsConsent/Panel"), shape);
+        const gametest::ScreenWidgets menu(*Find("Canvas/MainMenu"), shape);
+        const gametest::Widget& card = panel.All().front();
+        for (const gametest::Widget& w : menu.All()) {
+            if (w.kind != gametest::Widget::Kind::Button) continue;
+            const bool apart = w.max.x <= card.min.x || card.max.x <= w.min.x ||
+                               w.max.y <= card.min.y || card.max.y <= w.min.y;
+            EXPECT_TRUE(apart) << w.path << " lies under the consent panel";
+        }
+        for (int lang = 0; lang < static_cast<int>(engine::LANGUAGE_COUNT); ++lang) {
+            gm->SelectLanguage(lang);
+            Frames(1);
+            for (const auto& [path, term] : texts) {
+                auto* text =
+                    Find(std::string("AnalyticsConsent/") + path)->GetComponent<engine::Text>();
+                EXPECT_EQ(text->GetText(), engine::Localization::Translate(term))
+                    << engine::LANGUAGE_NAMES[lang] << " " << path;
+                EXPECT_EQ(text->ShownText(), text->GetText())
+                    << engine::LANGUAGE_NAMES[lang] << " " << path << " does not fit its box";
+            }
+        }
+    }
 }
 
 }  // namespace
